@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class TFDQuery;
+
+// Joins the query to data-aware controls: re-emits every notification of
+// its data set, so a control listens to one object.
+class TDataSource : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataSource(QObject *parent = nullptr);
+    void setDataSet(TFDQuery *query);
+    TFDQuery *dataSet() const { return m_query; }
+
+signals:
+    void activeChanged(bool active);
+    void rowsFetched(int first, int last);
+    void recordChanged();
+
+private:
+    TFDQuery *m_query = nullptr;
+};

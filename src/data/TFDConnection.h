@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// The one connection to the poem database. Its parameters are fixed; only
+// the database path is set at run time.
+class TFDConnection
+{
+public:
+    TFDConnection();
+    ~TFDConnection();
+    TFDConnection(const TFDConnection &) = delete;
+    TFDConnection &operator=(const TFDConnection &) = delete;
+
+    // "DriverID=SQLite", "CacheSize=500", "JournalMode=Off" and, once set,
+    // "Database=<path>".
+    QStringList params() const;
+
+    // Takes effect at the next connect.
+    void setDatabase(const QString &path);
+    QString database() const;
+
+    // Opens the file read-write (SQLite creates it when absent), then applies
+    // cache_size, locking_mode, synchronous, journal_mode and foreign_keys in
+    // that order. Throws DataError with SQLite's message; a failed connect
+    // leaves the connection disconnected.
+    void connect();
+    // Closes the database and releases the file. Never fails.
+    void disconnect();
+    bool connected() const { return m_db != nullptr; }
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    QString m_database;
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class TFDConnection;
+struct sqlite3_stmt;
+
+// The query whose rows form the result set. Rows are fetched on demand,
+// 50 at a time; the total record count comes from a separate counting
+// statement. Values keep text (QString), integer (qint64) and NULL (an
+// invalid QVariant) apart.
+//
+// Signals are the notifications every listener hears:
+//   activeChanged  - the result set was opened or closed;
+//   rowsFetched    - rows [first, last] were appended to the fetched rows;
+//   recordChanged  - a move happened (also one that left the row in place).
+// A move that does nothing emits nothing.
+class TFDQuery : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int FetchBlock = 50;
+
+    explicit TFDQuery(TFDConnection &connection, QObject *parent = nullptr);
+    ~TFDQuery() override;
+
+    // The statement text; replacing it while the query is open throws
+    // std::logic_error.
+    void setSQL(const QString &text);
+    QString sql() const { return m_sql; }
+
+    // Runs the statement, fetches the first block, makes the first row
+    // current. Throws DataError; a failed open leaves the query closed.
+    void open();
+    // Discards the result set. Never fails.
+    void close();
+    bool active() const { return m_active; }
+
+    // Total number of rows the statement yields; counted once per open by
+    // SELECT COUNT(*) over the statement as a subquery. Throws DataError.
+    int recordCount();
+
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &name) const; // -1 when absent
+
+    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
+    bool canFetchMore() const; // open and not all rows fetched yet
+    void fetchMore();          // next block
+    void fetchAll();
+
+    // Current row (0-based index into the fetched rows), -1 when none.
+    int recNo() const { return m_current; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return active() && m_rows.empty(); }
+
+    void first();
+    void prior();
+    void next();
+    void last();
+    // Makes fetched row `row` current (a click in the list). Clears both
+    // flags like any other move.
+    void moveTo(int row);
+
+    // The current row's value of a column; invalid when no row is current.
+    QVariant fieldByName(const QString &name) const;
+    // A fetched row's value by column index.
+    QVariant value(int row, int column) const;
+
+signals:
+    void activeChanged(bool active);
+    void rowsFetched(int first, int last);
+    void recordChanged();
+
+private:
+    bool fetchRows(int wanted); // returns true if any row was added
+    void finalize();
+
+    TFDConnection &m_connection;
+    QString m_sql = QStringLiteral("Select * from tbl_Data");
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_active = false;
+    QStringList m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_current = -1;
+    bool m_bof = false;
+    bool m_eof = false;
+    int m_count = -1; // kept total record count, -1 until asked
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "TFDConnection.h"
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class TBitBtn;
+class TDataSource;
+class TDBGrid;
+class TFDQuery;
+class TForm2;
+class TLabel;
+namespace platform { class FileClaim; }
+
+// The main window: poem list, search and introduction pages, menu, hint line
+// and clock. It owns the connection, the query and the data source.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The viewer, created after this window (entry point) and shown from the
+    // list's double click.
+    TForm2 *Form2 = nullptr;
+
+    // --- data objects
+    TFDConnection FDConnection1;
+    TFDQuery *FDQuery1 = nullptr;
+    TDataSource *DataSource1 = nullptr;
+
+    // --- frame
+    QMenu *Lehetsgek1 = nullptr;
+    QAction *Lexikon1 = nullptr;
+    QAction *Keress1 = nullptr;
+    QAction *Bemutatkozs1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Kilps1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanel0 = nullptr; // hint line
+    QLabel *StatusPanel1 = nullptr; // clock
+    QTimer *Timer1 = nullptr;
+
+    // --- poem list page
+    TDBGrid *DBGrid1 = nullptr;
+
+    // --- search page
+    QLabel *Label10 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLabel *Label12 = nullptr;
+    QFrame *Panel2 = nullptr;
+    TBitBtn *BitBtn2 = nullptr;
+
+    // --- introduction page
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label4 = nullptr;
+    TLabel *Label5 = nullptr;
+    TLabel *Label6 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label8 = nullptr;
+    TLabel *Label9 = nullptr;
+    TLabel *Label13 = nullptr;
+
+    // The working directory, captured once by the start-up sequence.
+    QString v_prdir;
+
+    // Select page: brings page `index` to the front with the focus rules of
+    // the page control.
+    void selectPage(int index);
+
+    // Handlers.
+    void FormShow();
+    void FormClose(QCloseEvent *event);
+    void Kilps1Click();
+    void Lexikon1Click();
+    void Keress1Click();
+    void Bemutatkozs1Click();
+    void Timer1Timer();
+    void DBGrid1DblClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Label5Click();
+    void Label6Click();
+    void Label7Click();
+    void Label8Click();
+    void Label9Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildListPage();   // Unit1List.cpp
+    void buildSearchPage(); // Unit1Search.cpp
+    void buildIntroPage();  // Unit1Intro.cpp
+
+    std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect
+};

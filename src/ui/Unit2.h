@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class TBitBtn;
+class TDataSource;
+class TDBNavigator;
+class TFDQuery;
+class TBindSourceDB;
+
+// The poem viewer: title, date note and text of the current row, and a
+// navigator over the main window's result set. Shown modally; closing hides.
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+public:
+    // `owner` is the main window; `query` and `source` are its FDQuery1 and
+    // DataSource1, resolved once here.
+    TForm2(QWidget *owner, TFDQuery *query, TDataSource *source);
+    ~TForm2() override;
+
+    int ShowModal();
+
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+    TBitBtn *BitBtn2 = nullptr;
+    TDBNavigator *DBNavigator1 = nullptr;
+    TBindSourceDB *BindSourceDB1 = nullptr;
+};
