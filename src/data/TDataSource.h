@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QObject>
+#include "TFDQuery.h"
 
-class TFDQuery;
+#include <QObject>
+#include <QPointer>
 
 // Joins the query to data-aware controls: re-emits every notification of
 // its data set, so a control listens to one object.
@@ -20,5 +21,5 @@ signals:
     void recordChanged();
 
 private:
-    TFDQuery *m_query = nullptr;
+    QPointer<TFDQuery> m_query; // null again once the query is destroyed
 };

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct sqlite3;
+class TFDQuery;
 
 // The one connection to the poem database. Its parameters are fixed; only
 // the database path is set at run time.
@@ -28,13 +30,20 @@ public:
     // that order. Throws DataError with SQLite's message; a failed connect
     // leaves the connection disconnected.
     void connect();
-    // Closes the database and releases the file. Never fails.
+    // Closes any query still open on it, then the database, and releases
+    // the file. Never fails.
     void disconnect();
     bool connected() const { return m_db != nullptr; }
 
     sqlite3 *handle() const { return m_db; }
 
 private:
+    friend class TFDQuery;
+    // Queries made on this connection; disconnect closes them.
+    void attach(TFDQuery *query);
+    void detach(TFDQuery *query);
+
     QString m_database;
     sqlite3 *m_db = nullptr;
+    std::vector<TFDQuery *> m_queries;
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class TFDConnection;
@@ -16,7 +17,8 @@ struct sqlite3_stmt;
 //
 // Signals are the notifications every listener hears:
 //   activeChanged  - the result set was opened or closed;
-//   rowsFetched    - rows [first, last] were appended to the fetched rows;
+//   rowsFetched    - rows [first, last] were appended to the fetched rows
+//                    (the first block comes with the open, activeChanged);
 //   recordChanged  - a move happened (also one that left the row in place).
 // A move that does nothing emits nothing.
 class TFDQuery : public QObject
@@ -41,10 +43,12 @@ public:
     bool active() const { return m_active; }
 
     // Total number of rows the statement yields; counted once per open by
-    // SELECT COUNT(*) over the statement as a subquery. Throws DataError.
+    // SELECT COUNT(*) over the statement as a subquery; 0 while closed.
+    // Throws DataError; the result set stays open.
     int recordCount();
 
     QStringList fieldNames() const { return m_fields; }
+    // Column names compare without regard to ASCII case, as in SQL.
     int fieldIndex(const QString &name) const; // -1 when absent
 
     int fetchedCount() const { return static_cast<int>(m_rows.size()); }
@@ -62,13 +66,15 @@ public:
     void prior();
     void next();
     void last();
-    // Makes fetched row `row` current (a click in the list). Clears both
-    // flags like any other move.
+    // Makes row `row` current (a click in the list), fetching up to it if
+    // needed. Clears both flags like any other move. Does nothing for a row
+    // the result set does not have.
     void moveTo(int row);
 
-    // The current row's value of a column; invalid when no row is current.
+    // The current row's value of a column; invalid when no row is current
+    // or no column has that name.
     QVariant fieldByName(const QString &name) const;
-    // A fetched row's value by column index.
+    // A fetched row's value by column index; invalid when out of range.
     QVariant value(int row, int column) const;
 
 signals:
@@ -77,12 +83,22 @@ signals:
     void recordChanged();
 
 private:
-    bool fetchRows(int wanted); // returns true if any row was added
-    void finalize();
+    friend class TFDConnection;
+    struct FinalizeStatement
+    {
+        void operator()(sqlite3_stmt *stmt) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    TFDConnection &m_connection;
+    bool fetchRows(int wanted); // returns true if any row was added
+    bool fetchUpTo(int row);    // fetches until `row` exists or none are left
+    void finalize();
+    void clearFlags() { m_bof = m_eof = false; }
+    void connectionGone() { m_connection = nullptr; }
+
+    TFDConnection *m_connection;
     QString m_sql = QStringLiteral("Select * from tbl_Data");
-    sqlite3_stmt *m_stmt = nullptr;
+    Statement m_stmt; // null once every row is fetched
     bool m_active = false;
     QStringList m_fields;
     std::vector<std::vector<QVariant>> m_rows;

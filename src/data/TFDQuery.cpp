@@ -1,0 +1,286 @@
+#include "TFDQuery.h"
+
+#include "DataError.h"
+#include "TFDConnection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+QString errorOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Keeps the three kinds of value apart: text stays QString even when empty
+// (never a null QString), integers are qint64, NULL is an invalid QVariant.
+QVariant columnValue(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        if (bytes == 0)
+            return QVariant(QString(QLatin1String("")));
+        return QVariant(QString::fromUtf8(text, bytes));
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(blob ? blob : "", sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+void TFDQuery::FinalizeStatement::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+TFDQuery::TFDQuery(TFDConnection &connection, QObject *parent)
+    : QObject(parent), m_connection(&connection)
+{
+    m_connection->attach(this);
+}
+
+TFDQuery::~TFDQuery()
+{
+    finalize();
+    if (m_connection)
+        m_connection->detach(this);
+}
+
+void TFDQuery::setSQL(const QString &text)
+{
+    if (m_active)
+        throw std::logic_error("the statement of an open query cannot be replaced");
+    m_sql = text;
+}
+
+void TFDQuery::open()
+{
+    if (m_active)
+        return;
+    if (!m_connection || !m_connection->connected())
+        throw std::logic_error("the query's connection is not connected");
+
+    sqlite3 *db = m_connection->handle();
+    const QByteArray text = m_sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
+                                      &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK)
+        throw DataError(errorOf(db));
+    if (!stmt)
+        throw std::logic_error("the query has no statement to run");
+
+    QStringList fields;
+    const int columns = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < columns; ++c)
+        fields << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+
+    m_stmt = std::move(stmt);
+    m_fields = fields;
+    try {
+        fetchRows(FetchBlock);
+    } catch (...) {
+        finalize();
+        throw;
+    }
+    m_active = true;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    emit activeChanged(true);
+}
+
+void TFDQuery::close()
+{
+    if (!m_active)
+        return;
+    finalize();
+    emit activeChanged(false);
+}
+
+void TFDQuery::finalize()
+{
+    m_stmt.reset();
+    m_active = false;
+    m_fields.clear();
+    m_rows.clear();
+    m_current = -1;
+    m_bof = m_eof = false;
+    m_count = -1;
+}
+
+int TFDQuery::recordCount()
+{
+    if (!m_active)
+        return 0;
+    if (m_count >= 0)
+        return m_count;
+
+    sqlite3 *db = m_connection->handle();
+    const QByteArray text = (QStringLiteral("SELECT COUNT(*) FROM (") + m_sql + QLatin1Char(')')).toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
+                                      &raw, nullptr);
+    const Statement stmt(raw);
+    if (rc != SQLITE_OK)
+        throw DataError(errorOf(db));
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+        throw DataError(errorOf(db));
+    const sqlite3_int64 count = sqlite3_column_int64(stmt.get(), 0);
+    m_count = static_cast<int>(std::min<sqlite3_int64>(count, std::numeric_limits<int>::max()));
+    return m_count;
+}
+
+int TFDQuery::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool TFDQuery::canFetchMore() const
+{
+    return m_active && m_stmt != nullptr;
+}
+
+void TFDQuery::fetchMore()
+{
+    if (m_active)
+        fetchRows(FetchBlock);
+}
+
+void TFDQuery::fetchAll()
+{
+    if (m_active)
+        fetchRows(std::numeric_limits<int>::max());
+}
+
+bool TFDQuery::fetchRows(int wanted)
+{
+    if (!m_stmt)
+        return false;
+    const int first = fetchedCount();
+    const int columns = m_fields.size();
+    sqlite3_stmt *stmt = m_stmt.get();
+    for (int n = 0; n < wanted; ++n) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            m_stmt.reset();
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            // Stepping again would start the statement over and repeat rows:
+            // the rows fetched so far stay, nothing more is fetched.
+            const QString message = errorOf(sqlite3_db_handle(stmt));
+            m_stmt.reset();
+            if (m_active && fetchedCount() > first)
+                emit rowsFetched(first, fetchedCount() - 1);
+            throw DataError(message);
+        }
+        std::vector<QVariant> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(columnValue(stmt, c));
+        m_rows.push_back(std::move(row));
+    }
+    const int last = fetchedCount() - 1;
+    if (last < first)
+        return false;
+    // The first block belongs to the open, which activeChanged announces.
+    if (m_active)
+        emit rowsFetched(first, last);
+    return true;
+}
+
+bool TFDQuery::fetchUpTo(int row)
+{
+    while (row >= fetchedCount()) {
+        if (!fetchRows(FetchBlock))
+            return false;
+    }
+    return true;
+}
+
+void TFDQuery::first()
+{
+    if (!m_active)
+        return;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    emit recordChanged();
+}
+
+void TFDQuery::last()
+{
+    if (!m_active)
+        return;
+    fetchAll();
+    m_current = m_rows.empty() ? -1 : fetchedCount() - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    emit recordChanged();
+}
+
+void TFDQuery::next()
+{
+    if (!m_active || m_eof)
+        return;
+    clearFlags();
+    if (fetchUpTo(m_current + 1))
+        ++m_current;
+    else
+        m_eof = true;
+    emit recordChanged();
+}
+
+void TFDQuery::prior()
+{
+    if (!m_active || m_bof)
+        return;
+    clearFlags();
+    if (m_current > 0)
+        --m_current;
+    else
+        m_bof = true;
+    emit recordChanged();
+}
+
+void TFDQuery::moveTo(int row)
+{
+    if (!m_active || row < 0 || !fetchUpTo(row))
+        return;
+    clearFlags();
+    m_current = row;
+    emit recordChanged();
+}
+
+QVariant TFDQuery::fieldByName(const QString &name) const
+{
+    return value(m_current, fieldIndex(name));
+}
+
+QVariant TFDQuery::value(int row, int column) const
+{
+    if (row < 0 || row >= fetchedCount() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
