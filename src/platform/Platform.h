@@ -28,7 +28,8 @@ struct ImageView
 ImageView loadImage();
 
 // The process's working directory, absolute, without a trailing separator
-// (except for the root).
+// (except for the root). Throws PlatformError when the system cannot tell it
+// (the directory has been removed, say).
 QString currentDirectory();
 
 // The path separator of this platform ("/" or "\\").
@@ -37,6 +38,14 @@ QString separator();
 // Held from the write of the database file until the connection has let go
 // of it; while held, another process's writeExclusive on the same file fails.
 // Releasing it never touches the file's content.
+//
+// On POSIX the claim is an open descriptor of the file. Closing any
+// descriptor of a file drops every fcntl record lock the process holds on
+// it, SQLite's exclusive lock included, so release the claim only after the
+// connection has disconnected: close the query, disconnect, remove the file,
+// then release the claim (destroy it). Removing while still holding it keeps
+// a copy started in between from having its fresh file deleted under it.
+// Released later than that is harmless; earlier is not.
 class FileClaim
 {
 public:
@@ -49,7 +58,9 @@ public:
 std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image);
 
 // True when a file (not a directory) is at the path; a symbolic link counts
-// when its target can be opened for reading. Never fails.
+// when its target can be opened for reading. Never fails. For a link it opens
+// and closes the target, so it is not to be asked about a file that a
+// connection holds (see FileClaim).
 bool fileExists(const QString &path);
 
 // Deletes the file if fileExists says it is there; a failed deletion is
