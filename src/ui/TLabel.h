@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that can act as a link: clicked() fires when the left button is
+// pressed and released inside the label's box. Overlapping labels are
+// resolved by stacking order, so the label on top takes the click.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
