@@ -1,9 +1,104 @@
-// Scaffolding: replaced by the introduction page.
+// The introduction page: title, author, the maker's contact lines and five
+// links handed to the desktop's mail program or web browser.
 #include "Unit1.h"
 
-void TForm1::buildIntroPage() {}
-void TForm1::Label5Click() {}
-void TForm1::Label6Click() {}
-void TForm1::Label7Click() {}
-void TForm1::Label8Click() {}
-void TForm1::Label9Click() {}
+#include "Hint.h"
+#include "Platform.h"
+#include "TLabel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+namespace {
+
+// The maker's contact settings, fixed at build time. A link's caption and its
+// target are read from the same setting.
+QString contactAddress() { return QString::fromUtf8(ZELMOR_CONTACT_ADDRESS); }
+QString contactPhone() { return QString::fromUtf8(ZELMOR_CONTACT_PHONE); }
+QString contactEmail() { return QString::fromUtf8(ZELMOR_CONTACT_EMAIL); }
+QString contactHome() { return QString::fromUtf8(ZELMOR_CONTACT_HOME); }
+QString contactSite2() { return QString::fromUtf8(ZELMOR_CONTACT_SITE2); }
+QString contactSite3() { return QString::fromUtf8(ZELMOR_CONTACT_SITE3); }
+QString contactStore() { return QString::fromUtf8(ZELMOR_CONTACT_STORE); }
+
+enum Style { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
+
+// Every label of the page: 646 x 39 at left 12, one line, centred at the top
+// of its box. Labels are made in the order they lie on top of each other, so
+// where boxes overlap the later one takes the pointer and the clicks.
+TLabel *introLabel(QWidget *page, int top, int pixelSize, int style, const QString &text)
+{
+    auto *label = new TLabel(page);
+    QFont font; // only what is set here overrides the window font
+    font.setPixelSize(pixelSize);
+    font.setBold(style & Bold);
+    font.setItalic(style & Italic);
+    font.setUnderline(style & Underline);
+    label->setFont(font);
+    label->setText(text);
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(12, top, 646, 39);
+    label->setFixedSize(646, 39);
+    label->raise();
+    return label;
+}
+
+void colour(TLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void makeLink(TLabel *label, const QString &hintText)
+{
+    label->setCursor(Qt::PointingHandCursor);
+    hint::set(label, hintText);
+    label->setToolTip(hint::shortPart(hintText));
+}
+
+} // namespace
+
+void TForm1::buildIntroPage()
+{
+    QWidget *page = TabSheet3;
+
+    Label1 = introLabel(page, 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
+    Label1->setForegroundRole(QPalette::Link); // the system's hyperlink colour
+    Label2 = introLabel(page, 96, 24, Bold | Italic, QStringLiteral("Készítette: Dravec."));
+    Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour
+    Label3 = introLabel(page, 160, 21, Regular, contactAddress());
+    Label4 = introLabel(page, 192, 21, Regular,
+                        QStringLiteral("Tel.: ") + contactPhone() + QLatin1Char('.'));
+    Label5 = introLabel(page, 218, 21, Underline, QStringLiteral("E-mail: ") + contactEmail());
+    Label6 = introLabel(page, 274, 21, Underline, contactHome());
+    Label7 = introLabel(page, 308, 21, Underline, contactSite2());
+    Label8 = introLabel(page, 342, 21, Underline, contactSite3());
+    Label9 = introLabel(page, 376, 21, Underline,
+                        QStringLiteral("Android alkalmazások - Google Play "));
+    Label13 = introLabel(page, 424, 21, Italic,
+                         QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !"));
+
+    for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
+        colour(label, QColor(0, 128, 128)); // teal
+    colour(Label13, QColor(128, 0, 128)); // purple
+
+    makeLink(Label5, QStringLiteral("E-mail küldése a készítőnek !"));
+    for (TLabel *label : {Label6, Label7, Label8, Label9})
+        makeLink(label, QStringLiteral("Cím behívása Internet programba !"));
+
+    connect(Label5, &TLabel::clicked, this, &TForm1::Label5Click);
+    connect(Label6, &TLabel::clicked, this, &TForm1::Label6Click);
+    connect(Label7, &TLabel::clicked, this, &TForm1::Label7Click);
+    connect(Label8, &TLabel::clicked, this, &TForm1::Label8Click);
+    connect(Label9, &TLabel::clicked, this, &TForm1::Label9Click);
+}
+
+// Each link holds its own target; the shell's answer is not looked at.
+void TForm1::Label5Click() { platform::openUrl(QStringLiteral("mailto:") + contactEmail()); }
+void TForm1::Label6Click() { platform::openUrl(contactHome()); }
+void TForm1::Label7Click() { platform::openUrl(contactSite2()); }
+void TForm1::Label8Click() { platform::openUrl(contactSite3()); }
+void TForm1::Label9Click() { platform::openUrl(contactStore()); }
