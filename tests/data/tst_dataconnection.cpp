@@ -130,6 +130,7 @@ private slots:
         connection.connect();
         TFDQuery query(connection);
         query.open();
+        query.last(); // every row read: no statement holds a lock any more
 
         HelperResult read = runHelper("read", m_copy->path());
         QCOMPARE(read.exitCode, 0);
