@@ -1,0 +1,425 @@
+#include "Platform.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray imageBytes()
+{
+    const platform::ImageView image = platform::loadImage();
+    return QByteArray(reinterpret_cast<const char *>(image.data), qsizetype(image.size));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+struct HelperResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the helper to its end in a process of its own.
+HelperResult runHelper(const QStringList &arguments)
+{
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QStringLiteral(PLATFORM_HELPER), arguments);
+    if (!helper.waitForFinished(30000) || helper.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {helper.exitCode(), QString::fromLocal8Bit(helper.readAll()).trimmed()};
+}
+
+// A helper that writes the file and keeps its claim until told to quit.
+class Holder
+{
+public:
+    explicit Holder(const QStringList &arguments)
+    {
+        m_process.start(QStringLiteral(PLATFORM_HELPER), arguments);
+    }
+    ~Holder() { quit(); }
+
+    bool waitUntilHeld() { return answer() == QLatin1String("held"); }
+
+    QString ask(const QByteArray &command)
+    {
+        m_process.write(command + '\n');
+        return answer();
+    }
+
+    bool quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return m_process.exitCode() == 0;
+        m_process.write("quit\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return false;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QString answer()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(30000))
+                return QString();
+        }
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void imageIsTheCollectionInPlace();
+    void currentDirectory_data();
+    void currentDirectory();
+    void currentDirectoryFailsWhenRemoved();
+    void writeReplacesLeftOver_data();
+    void writeReplacesLeftOver();
+    void writeFails_data();
+    void writeFails();
+    void writeFailsWithoutPermission_data();
+    void writeFailsWithoutPermission();
+    void shortWriteFailsAndKeepsWhatWasWritten();
+    void secondWriterFailsWhileClaimIsHeld_data();
+    void secondWriterFailsWhileClaimIsHeld();
+    void fileExists_data();
+    void fileExists();
+    void removeFile_data();
+    void removeFile();
+    void openUrlGoesToReplacedOpener();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startDir;
+    QString m_path; // Zelmor.db in the temporary working directory
+};
+
+void TestPlatform::init()
+{
+    m_startDir = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_path = m_dir->filePath(QStringLiteral("Zelmor.db"));
+}
+
+void TestPlatform::cleanup()
+{
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+void TestPlatform::imageIsTheCollectionInPlace()
+{
+    const platform::ImageView image = platform::loadImage();
+    const QByteArray expected = readFile(QStringLiteral(ZELMOR_DB_FILE));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(imageBytes(), expected);
+    QCOMPARE(image.size, std::size_t(2260992));
+    QVERIFY(expected.startsWith(QByteArray("SQLite format 3\0", 16)));
+
+    // Read where it lies: the same address every time, inside a read-only
+    // mapping of this executable's own file.
+    QCOMPARE(platform::loadImage().data, image.data);
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const auto address = reinterpret_cast<quintptr>(image.data);
+    bool found = false;
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/self/maps")).split('\n')) {
+        // start-end perms offset dev inode path
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6)
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quintptr start = range[0].toULongLong(nullptr, 16);
+        const quintptr end = range[1].toULongLong(nullptr, 16);
+        if (address < start || address >= end)
+            continue;
+        found = true;
+        QVERIFY2(!fields[1].contains('w'), fields[1].constData());
+        QCOMPARE(QString::fromLocal8Bit(fields[5]), self);
+        QVERIFY(address + image.size <= end);
+    }
+    QVERIFY(found);
+}
+
+void TestPlatform::currentDirectory_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("temporary") << QString();
+    QTest::newRow("nested") << QStringLiteral("a/b c/Zelmor könyvtár");
+    QTest::newRow("root") << QStringLiteral("/");
+}
+
+void TestPlatform::currentDirectory()
+{
+    QFETCH(QString, directory);
+    QString expected = QDir::current().canonicalPath();
+    if (directory == QLatin1String("/")) {
+        expected = directory;
+    } else if (!directory.isEmpty()) {
+        QVERIFY(QDir().mkpath(directory));
+        expected = QFileInfo(directory).canonicalFilePath();
+    }
+    QVERIFY(QDir::setCurrent(expected));
+    QCOMPARE(platform::currentDirectory(), expected);
+    QCOMPARE(platform::separator(), QStringLiteral("/"));
+}
+
+void TestPlatform::currentDirectoryFailsWhenRemoved()
+{
+    QVERIFY(QDir().mkdir(QStringLiteral("gone")));
+    QVERIFY(QDir::setCurrent(QStringLiteral("gone")));
+    QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("gone")));
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::currentDirectory());
+}
+
+void TestPlatform::writeReplacesLeftOver_data()
+{
+    QTest::addColumn<QByteArray>("leftOver");
+    const qsizetype size = qsizetype(platform::loadImage().size);
+    QTest::newRow("none") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("shorter") << QByteArray(100, 'x');
+    QTest::newRow("same length") << QByteArray(size, 'x');
+    QTest::newRow("longer") << QByteArray(size + 10000, 'x');
+}
+
+void TestPlatform::writeReplacesLeftOver()
+{
+    QFETCH(QByteArray, leftOver);
+    if (!leftOver.isNull())
+        writeFile(m_path, leftOver);
+
+    const std::unique_ptr<platform::FileClaim> claim =
+        platform::writeExclusive(m_path, platform::loadImage());
+    QVERIFY(claim);
+    QCOMPARE(readFile(m_path), imageBytes());
+    QCOMPARE(QFileInfo(m_path).size(), qint64(platform::loadImage().size));
+}
+
+void TestPlatform::writeFails_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing folder") << QStringLiteral("missing/Zelmor.db");
+    QTest::newRow("directory of that name") << QStringLiteral("Zelmor.db");
+    QTest::newRow("folder nobody may write") << QStringLiteral("/proc/Zelmor.db");
+}
+
+void TestPlatform::writeFails()
+{
+    QFETCH(QString, path);
+    QVERIFY(QDir().mkdir(QStringLiteral("Zelmor.db")));
+
+    try {
+        platform::writeExclusive(path, platform::loadImage());
+        QFAIL("the write succeeded");
+    } catch (const platform::PlatformError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what()); // names the file
+    }
+    QVERIFY(QFileInfo(QStringLiteral("Zelmor.db")).isDir());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("missing")));
+}
+
+void TestPlatform::writeFailsWithoutPermission_data()
+{
+    QTest::addColumn<QString>("folderMode");
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::newRow("unwritable folder") << QStringLiteral("0555") << false;
+    QTest::newRow("read-only file") << QStringLiteral("0777") << true;
+}
+
+// Runs as nobody in a second process: root would be let through.
+void TestPlatform::writeFailsWithoutPermission()
+{
+    QFETCH(QString, folderMode);
+    QFETCH(bool, readOnlyFile);
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+    const QString folder = m_dir->filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/Zelmor.db");
+    const QByteArray before("left over by an earlier run");
+    if (readOnlyFile) {
+        writeFile(path, before);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), folderMode.toUInt(nullptr, 8)) == 0);
+
+    const HelperResult result = runHelper({QStringLiteral("--nobody"), QStringLiteral("write"), path});
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains(QLatin1String("Permission denied")), qPrintable(result.output));
+    if (readOnlyFile)
+        QCOMPARE(readFile(path), before);
+    else
+        QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestPlatform::shortWriteFailsAndKeepsWhatWasWritten()
+{
+    const qint64 cap = 1 << 20;
+    const HelperResult result =
+        runHelper({QStringLiteral("--fsize"), QString::number(cap), QStringLiteral("write"), m_path});
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains(QString::number(cap)), qPrintable(result.output));
+    QCOMPARE(readFile(m_path), imageBytes().left(cap));
+}
+
+void TestPlatform::secondWriterFailsWhileClaimIsHeld_data()
+{
+    QTest::addColumn<bool>("withSqlite");
+    QTest::newRow("claim only") << false;
+    QTest::newRow("claim and exclusive connection") << true;
+}
+
+void TestPlatform::secondWriterFailsWhileClaimIsHeld()
+{
+    QFETCH(bool, withSqlite);
+    QStringList holdArguments{QStringLiteral("hold"), m_path};
+    if (withSqlite)
+        holdArguments << QStringLiteral("--sqlite");
+    auto first = std::make_unique<Holder>(holdArguments);
+    QVERIFY(first->waitUntilHeld());
+    const QByteArray image = imageBytes();
+    QCOMPARE(readFile(m_path), image);
+    const QString rows = withSqlite ? first->ask("read") : QString();
+
+    const HelperResult second = runHelper({QStringLiteral("write"), m_path});
+    QVERIFY2(second.exitCode == 1, qPrintable(second.output));
+    QCOMPARE(readFile(m_path), image); // neither cut nor rewritten
+
+    if (withSqlite) {
+        // The failed attempt left the first copy's lock alone: yet another
+        // process still cannot change the database, and the first still reads.
+        const HelperResult writer = runHelper({QStringLiteral("sqlite-write"), m_path});
+        QVERIFY2(writer.exitCode == 1, qPrintable(writer.output));
+        QVERIFY2(writer.output.contains(QLatin1String("locked")), qPrintable(writer.output));
+        QCOMPARE(first->ask("read"), rows);
+        QCOMPARE(readFile(m_path), image);
+
+        // Disconnecting closes SQLite's descriptor of the file; the claim
+        // holds on until it is released itself.
+        QCOMPARE(first->ask("disconnect"), QStringLiteral("disconnected"));
+        const HelperResult third = runHelper({QStringLiteral("write"), m_path});
+        QVERIFY2(third.exitCode == 1, qPrintable(third.output));
+        QCOMPARE(readFile(m_path), image);
+    }
+
+    QVERIFY(first->quit());
+    first.reset();
+    const HelperResult after = runHelper({QStringLiteral("write"), m_path});
+    QVERIFY2(after.exitCode == 0, qPrintable(after.output));
+    QCOMPARE(readFile(m_path), image);
+}
+
+void TestPlatform::fileExists_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file") << QStringLiteral("file") << true;
+    QTest::newRow("empty file") << QStringLiteral("empty") << true;
+    QTest::newRow("absent") << QStringLiteral("absent") << false;
+    QTest::newRow("directory") << QStringLiteral("dir") << false;
+    QTest::newRow("link to file") << QStringLiteral("link-to-file") << true;
+    QTest::newRow("dangling link") << QStringLiteral("link-to-absent") << false;
+    QTest::newRow("link to directory") << QStringLiteral("link-to-dir") << false;
+    QTest::newRow("link to FIFO") << QStringLiteral("link-to-fifo") << true;
+    QTest::newRow("empty path") << QString() << false;
+}
+
+void TestPlatform::fileExists()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    writeFile(QStringLiteral("file"), "poem");
+    writeFile(QStringLiteral("empty"), QByteArray());
+    QVERIFY(QDir().mkdir(QStringLiteral("dir")));
+    QVERIFY(::mkfifo("fifo", 0644) == 0);
+    QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
+    QVERIFY(QFile::link(QStringLiteral("absent"), QStringLiteral("link-to-absent")));
+    QVERIFY(QFile::link(QStringLiteral("dir"), QStringLiteral("link-to-dir")));
+    QVERIFY(QFile::link(QStringLiteral("fifo"), QStringLiteral("link-to-fifo")));
+
+    QCOMPARE(platform::fileExists(name), exists);
+    if (!name.isEmpty())
+        QCOMPARE(platform::fileExists(m_dir->filePath(name)), exists);
+}
+
+void TestPlatform::removeFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("file") << QStringLiteral("file") << true;
+    QTest::newRow("absent") << QStringLiteral("absent") << false;
+    QTest::newRow("directory") << QStringLiteral("dir") << false;
+    QTest::newRow("link to file") << QStringLiteral("link-to-file") << true;
+}
+
+void TestPlatform::removeFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    writeFile(QStringLiteral("file"), "poem");
+    QVERIFY(QDir().mkdir(QStringLiteral("dir")));
+    QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    platform::removeFile(name);
+
+    QStringList expected = before;
+    if (removed)
+        expected.removeOne(name);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), expected);
+    QCOMPARE(readFile(QStringLiteral("file")), name == QLatin1String("file") ? QByteArray() : QByteArray("poem"));
+}
+
+void TestPlatform::openUrlGoesToReplacedOpener()
+{
+    QStringList opened;
+    platform::UrlOpener previous =
+        platform::setUrlOpener([&opened](const QString &target) { opened << target; });
+    QVERIFY(previous);
+    platform::openUrl(QStringLiteral("mailto:olvaso@example.org"));
+    platform::openUrl(QStringLiteral("https://www.example.org"));
+    platform::setUrlOpener(std::move(previous));
+    QCOMPARE(opened, (QStringList{QStringLiteral("mailto:olvaso@example.org"),
+                                  QStringLiteral("https://www.example.org")}));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
