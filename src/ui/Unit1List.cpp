@@ -1,5 +1,27 @@
-// Scaffolding: replaced by the poem list page.
+// The poem list page: the read-only grid over DataSource1 and its double
+// click, which opens the viewer on the current row.
 #include "Unit1.h"
 
-void TForm1::buildListPage() {}
-void TForm1::DBGrid1DblClick() {}
+#include "Hint.h"
+#include "TBitBtn.h"
+#include "TDBGrid.h"
+#include "Unit2.h"
+
+void TForm1::buildListPage()
+{
+    DBGrid1 = new TDBGrid(TabSheet1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(3, 3, 667, 479);
+    DBGrid1->setDataSource(DataSource1);
+    hint::set(DBGrid1, QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
+    connect(DBGrid1, &TDBGrid::dblClick, this, &TForm1::DBGrid1DblClick);
+}
+
+void TForm1::DBGrid1DblClick()
+{
+    // Nothing enables these again: they are disabled whenever the viewer
+    // is open.
+    Form2->BitBtn1->setEnabled(false);
+    Form2->BitBtn2->setEnabled(false);
+    Form2->ShowModal();
+}

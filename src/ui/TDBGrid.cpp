@@ -1,0 +1,381 @@
+#include "TDBGrid.h"
+
+#include "TDBGridDelegate.h"
+#include "TDBGridHeader.h"
+#include "TDBGridModel.h"
+#include "TDataSource.h"
+#include "TFDQuery.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+QFont tahoma(bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+// Sets a flag for the lifetime of the guard.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+constexpr int WheelStep = 120; // one notch of an ordinary wheel
+
+} // namespace
+
+TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
+{
+    const QFont cellFont = tahoma(false);
+    setFont(cellFont);
+
+    m_model = new TDBGridModel({{QStringLiteral("CIM"), QStringLiteral("Cím")},
+                                {QStringLiteral("DATUM"), QStringLiteral("Készült")}},
+                               this);
+    m_model->setCellFont(cellFont);
+    m_model->setTitleFont(tahoma(true));
+
+    m_titles = new TDBGridHeader(Qt::Horizontal, this);
+    m_indicator = new TDBGridHeader(Qt::Vertical, this);
+    setHorizontalHeader(m_titles);
+    setVerticalHeader(m_indicator);
+    setModel(m_model);
+    setItemDelegate(new TDBGridDelegate(this));
+
+    const int rowHeight = QFontMetrics(cellFont).height() + 5;
+    m_indicator->setDefaultSectionSize(rowHeight);
+    m_titles->setTitleHeight(QFontMetrics(tahoma(true)).height() + 6);
+    m_titles->resizeSection(0, CimWidth);
+    m_titles->resizeSection(1, DatumWidth);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setSortingEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // Clicks and double clicks on the titles, the indicator column and the
+    // corner are the grid's too.
+    m_titles->viewport()->installEventFilter(this);
+    m_indicator->viewport()->installEventFilter(this);
+    for (QAbstractButton *corner :
+         findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+
+    // A reset of the model resets the title row too; the user's widths and
+    // order must outlive it.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TDBGrid::saveTitles);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::restoreTitles);
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::setDataSource(TDataSource *source)
+{
+    if (TDataSource *old = m_model->dataSource())
+        disconnect(old, nullptr, this, nullptr);
+    m_model->setDataSource(source);
+    if (source) {
+        // Connected after the model's own handlers, so the rows are in
+        // before the grid moves onto them.
+        connect(source, &TDataSource::activeChanged, this, [this] {
+            followQuery();
+            scrollToTop();
+        });
+        connect(source, &TDataSource::recordChanged, this, &TDBGrid::followQuery);
+    }
+    followQuery();
+}
+
+TDataSource *TDBGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+TFDQuery *TDBGrid::query() const
+{
+    return m_model->query();
+}
+
+int TDBGrid::visibleRowCount() const
+{
+    const int rowHeight = qMax(1, m_indicator->defaultSectionSize());
+    return qMax(1, viewport()->height() / rowHeight);
+}
+
+void TDBGrid::saveTitles()
+{
+    m_titleState = m_titles->saveState();
+}
+
+void TDBGrid::restoreTitles()
+{
+    if (!m_titleState.isEmpty())
+        m_titles->restoreState(m_titleState);
+}
+
+void TDBGrid::followQuery()
+{
+    const TFDQuery *q = query();
+    m_model->syncRows();
+    if (!q || !q->active() || q->recNo() < 0 || q->recNo() >= m_model->rowCount()) {
+        m_indicator->setMarkedRow(-1);
+        return;
+    }
+    const int row = q->recNo();
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : m_titles->logicalIndex(0);
+    const QModelIndex target = m_model->index(row, column);
+    {
+        FlagGuard following(m_following);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
+    m_indicator->setMarkedRow(row);
+    // Rows just brought in (a move to the last row) are not yet in the
+    // scroll bar's range; without this the scroll stops short of them.
+    if (verticalScrollBar()->maximum() < row)
+        updateGeometries();
+    scrollTo(target, QAbstractItemView::EnsureVisible);
+}
+
+void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !current.isValid())
+        return;
+    TFDQuery *q = query();
+    // The view moved its cursor (a click): the query makes the move, and the
+    // grid follows its notice like everyone else.
+    if (q && q->active() && current.row() != q->recNo())
+        q->moveTo(current.row());
+}
+
+void TDBGrid::moveBy(int rows)
+{
+    TFDQuery *q = query();
+    if (!q || !q->active() || rows == 0)
+        return;
+    if (rows > 0) {
+        if (q->eof())
+            return;
+        const int target = q->recNo() + rows;
+        q->moveTo(target);
+        if (q->recNo() != target) // past the end: stop on the last row
+            q->last();
+    } else {
+        if (q->bof())
+            return;
+        const int target = q->recNo() + rows;
+        if (target < 0)
+            q->first();
+        else
+            q->moveTo(target);
+    }
+}
+
+void TDBGrid::moveToColumn(int visualColumn)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int visual = qBound(0, visualColumn, m_titles->count() - 1);
+    const QModelIndex target = m_model->index(current.row(), m_titles->logicalIndex(visual));
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    scrollTo(target);
+}
+
+void TDBGrid::moveColumn(int visualStep)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        moveToColumn(m_titles->visualIndex(current.column()) + visualStep);
+}
+
+void TDBGrid::stepCell(bool forward)
+{
+    const QModelIndex current = currentIndex();
+    TFDQuery *q = query();
+    if (!current.isValid() || !q || !q->active())
+        return;
+    const int visual = m_titles->visualIndex(current.column());
+    const int lastVisual = m_titles->count() - 1;
+    if (forward && visual < lastVisual) {
+        moveToColumn(visual + 1);
+    } else if (!forward && visual > 0) {
+        moveToColumn(visual - 1);
+    } else {
+        // Past the row's end: on to the next (or previous) row, if any.
+        const int before = q->recNo();
+        forward ? q->next() : q->prior();
+        if (q->recNo() != before)
+            moveToColumn(forward ? 0 : lastVisual);
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    TFDQuery *q = query();
+    const bool active = q && q->active();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (active && !ctrl)
+            q->prior();
+        else if (active && top >= 0) // Ctrl: to the top visible row
+            q->moveTo(top);
+        break;
+    case Qt::Key_Down:
+        if (active && !ctrl)
+            q->next();
+        else if (active) // Ctrl: to the bottom visible row
+            q->moveTo(bottom >= 0 ? bottom : m_model->rowCount() - 1);
+        break;
+    case Qt::Key_PageUp:
+        if (ctrl && active && top >= 0)
+            q->moveTo(top);
+        else
+            moveBy(-visibleRowCount());
+        break;
+    case Qt::Key_PageDown:
+        if (ctrl && active)
+            q->moveTo(bottom >= 0 ? bottom : m_model->rowCount() - 1);
+        else
+            moveBy(visibleRowCount());
+        break;
+    case Qt::Key_Home:
+        if (ctrl) {
+            if (active)
+                q->first();
+        } else {
+            moveToColumn(0);
+        }
+        break;
+    case Qt::Key_End:
+        if (ctrl) {
+            if (active)
+                q->last();
+        } else {
+            moveToColumn(m_titles->count() - 1);
+        }
+        break;
+    case Qt::Key_Left:
+        ctrl ? moveToColumn(0) : moveColumn(-1);
+        break;
+    case Qt::Key_Right:
+        ctrl ? moveToColumn(m_titles->count() - 1) : moveColumn(1);
+        break;
+    case Qt::Key_Tab:
+        stepCell(true);
+        break;
+    case Qt::Key_Backtab:
+        stepCell(false);
+        break;
+    default:
+        // Read-only: no key edits, inserts or deletes; the rest belongs to
+        // the window (menu keys and the like).
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool TDBGrid::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab step from cell to cell and never leave the grid.
+    stepCell(next);
+    return true;
+}
+
+void TDBGrid::wheelEvent(QWheelEvent *event)
+{
+    TFDQuery *q = query();
+    event->accept();
+    if (!q || !q->active())
+        return;
+    m_wheelAngle += event->angleDelta().y();
+    while (m_wheelAngle >= WheelStep) {
+        m_wheelAngle -= WheelStep;
+        q->prior();
+    }
+    while (m_wheelAngle <= -WheelStep) {
+        m_wheelAngle += WheelStep;
+        q->next();
+    }
+}
+
+bool TDBGrid::isDoubleClick(const QEvent *event) const
+{
+    return event->type() == QEvent::MouseButtonDblClick
+           && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first press has already made the row current; the second only
+    // opens. Nothing is edited.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit dblClick();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+bool TDBGrid::event(QEvent *event)
+{
+    // The frame around the viewport is part of the grid's area.
+    if (isDoubleClick(event)) {
+        event->accept();
+        emit dblClick();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (isDoubleClick(event)) {
+        // Eaten: a double click on a title border would otherwise fit the
+        // column to its contents.
+        emit dblClick();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            setFocus(Qt::MouseFocusReason);
+            if (watched == m_indicator->viewport()) {
+                // A click on a row's indicator makes that row current.
+                const int row = m_indicator->logicalIndexAt(mouse->position().toPoint().y());
+                TFDQuery *q = query();
+                if (row >= 0 && q && q->active() && row != q->recNo())
+                    q->moveTo(row);
+                return true;
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

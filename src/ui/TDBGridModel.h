@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QString>
+#include <vector>
+
+class TDataSource;
+class TFDQuery;
+
+// The rows of a data source's result set as a read-only table of fixed
+// columns. Rows are exposed as the query fetches them; the view asks for
+// more through canFetchMore/fetchMore, which fetch the query's next block.
+// Closing or reopening the result set resets the model.
+class TDBGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString field; // column of the result set, by name
+        QString title;
+    };
+
+    TDBGridModel(std::vector<Column> columns, QObject *parent = nullptr);
+
+    void setDataSource(TDataSource *source);
+    TDataSource *dataSource() const { return m_source; }
+    TFDQuery *query() const;
+
+    void setCellFont(const QFont &font) { m_cellFont = font; }
+    void setTitleFont(const QFont &font) { m_titleFont = font; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Exposes every row the query has fetched so far.
+    void syncRows();
+
+private:
+    void resetFromQuery();
+    void resolveFields();
+
+    std::vector<Column> m_columns;
+    std::vector<int> m_fieldIndex; // per column, -1 when the set lacks it
+    TDataSource *m_source = nullptr;
+    int m_rows = 0;
+    // True while a notification of the query is being handled: the view may
+    // ask for more rows from inside it, which must not fetch again.
+    bool m_inNotification = false;
+    QFont m_cellFont;
+    QFont m_titleFont;
+};
