@@ -16,31 +16,6 @@ QString errorOf(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// Keeps the three kinds of value apart: text stays QString even when empty
-// (never a null QString), integers are qint64, NULL is an invalid QVariant.
-QVariant columnValue(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const int bytes = sqlite3_column_bytes(stmt, column);
-        if (bytes == 0)
-            return QVariant(QString(QLatin1String("")));
-        return QVariant(QString::fromUtf8(text, bytes));
-    }
-    case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        return QVariant(QByteArray(blob ? blob : "", sqlite3_column_bytes(stmt, column)));
-    }
-    default:
-        return QVariant();
-    }
-}
-
 } // namespace
 
 void TFDQuery::FinalizeStatement::operator()(sqlite3_stmt *stmt) const
@@ -100,9 +75,9 @@ void TFDQuery::open()
         throw;
     }
     m_active = true;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_fetched == 0 ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_fetched == 0;
     emit activeChanged(true);
 }
 
@@ -119,7 +94,8 @@ void TFDQuery::finalize()
     m_stmt.reset();
     m_active = false;
     m_fields.clear();
-    m_rows.clear();
+    m_cells = {};
+    m_fetched = 0;
     m_current = -1;
     m_bof = m_eof = false;
     m_count = -1;
@@ -195,11 +171,9 @@ bool TFDQuery::fetchRows(int wanted)
                 emit rowsFetched(first, fetchedCount() - 1);
             throw DataError(message);
         }
-        std::vector<QVariant> row;
-        row.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(columnValue(stmt, c));
-        m_rows.push_back(std::move(row));
+            m_cells.push_back(cellOf(stmt, c));
+        ++m_fetched;
     }
     const int last = fetchedCount() - 1;
     if (last < first)
@@ -223,9 +197,9 @@ void TFDQuery::first()
 {
     if (!m_active)
         return;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_current = m_fetched == 0 ? -1 : 0;
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = m_fetched == 0;
     emit recordChanged();
 }
 
@@ -234,9 +208,9 @@ void TFDQuery::last()
     if (!m_active)
         return;
     fetchAll();
-    m_current = m_rows.empty() ? -1 : fetchedCount() - 1;
+    m_current = m_fetched - 1;
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = m_fetched == 0;
     emit recordChanged();
 }
 
@@ -282,5 +256,47 @@ QVariant TFDQuery::value(int row, int column) const
 {
     if (row < 0 || row >= fetchedCount() || column < 0 || column >= m_fields.size())
         return QVariant();
-    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_fields.size())
+                     + static_cast<std::size_t>(column);
+    return valueOf(m_cells[index]);
+}
+
+TFDQuery::Cell TFDQuery::cellOf(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return static_cast<qint64>(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return Text{QByteArray(text, sqlite3_column_bytes(stmt, column))};
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QByteArray(blob, sqlite3_column_bytes(stmt, column));
+    }
+    default:
+        return std::monostate();
+    }
+}
+
+// Keeps the three kinds of value apart: text is a QString even when empty
+// (never a null one), integers are qint64, NULL is an invalid QVariant.
+QVariant TFDQuery::valueOf(const Cell &cell)
+{
+    struct Visitor
+    {
+        QVariant operator()(std::monostate) const { return QVariant(); }
+        QVariant operator()(qint64 integer) const { return QVariant(integer); }
+        QVariant operator()(double real) const { return QVariant(real); }
+        QVariant operator()(const QByteArray &blob) const { return QVariant(blob); }
+        QVariant operator()(const Text &text) const
+        {
+            if (text.utf8.isEmpty())
+                return QVariant(QString(QLatin1String("")));
+            return QVariant(QString::fromUtf8(text.utf8));
+        }
+    };
+    return std::visit(Visitor(), cell);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <variant>
 #include <vector>
 
 class TFDConnection;
@@ -51,7 +52,7 @@ public:
     // Column names compare without regard to ASCII case, as in SQL.
     int fieldIndex(const QString &name) const; // -1 when absent
 
-    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
+    int fetchedCount() const { return m_fetched; }
     bool canFetchMore() const; // open and not all rows fetched yet
     void fetchMore();          // next block
     void fetchAll();
@@ -60,7 +61,7 @@ public:
     int recNo() const { return m_current; }
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
-    bool isEmpty() const { return active() && m_rows.empty(); }
+    bool isEmpty() const { return active() && m_fetched == 0; }
 
     void first();
     void prior();
@@ -89,7 +90,16 @@ private:
         void operator()(sqlite3_stmt *stmt) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+    // Text is kept in SQLite's UTF-8 and decoded when read: fetching then
+    // costs no more than copying the bytes.
+    struct Text
+    {
+        QByteArray utf8;
+    };
+    using Cell = std::variant<std::monostate, qint64, double, Text, QByteArray>;
 
+    static Cell cellOf(sqlite3_stmt *stmt, int column);
+    static QVariant valueOf(const Cell &cell);
     bool fetchRows(int wanted); // returns true if any row was added
     bool fetchUpTo(int row);    // fetches until `row` exists or none are left
     void finalize();
@@ -101,7 +111,8 @@ private:
     Statement m_stmt; // null once every row is fetched
     bool m_active = false;
     QStringList m_fields;
-    std::vector<std::vector<QVariant>> m_rows;
+    std::vector<Cell> m_cells; // fetched rows, row after row
+    int m_fetched = 0;
     int m_current = -1;
     bool m_bof = false;
     bool m_eof = false;

@@ -1,0 +1,279 @@
+// The data layer against SQLite alone. Each figure "<case>/zelmor" runs the
+// same statements as "<case>/sqlite", which uses the C API directly with the
+// same settings and keeps every value it reads (a reader has to). At the end
+// the ratio of each pair is printed; the goal is 1.2 at most.
+#include "SearchStatement.h"
+#include "TFDConnection.h"
+#include "TFDQuery.h"
+#include "Platform.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// --- SQLite alone -----------------------------------------------------------
+
+using Value = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+using Row = std::vector<Value>;
+
+struct CloseDb
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+struct Finalize
+{
+    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+using Stmt = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+void check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+Db directConnect(const std::string &path)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    check(rc, raw);
+    for (const char *sql : {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE",
+                            "PRAGMA synchronous = OFF", "PRAGMA journal_mode = OFF",
+                            "PRAGMA foreign_keys = ON"})
+        check(sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), db.get());
+    return db;
+}
+
+Stmt prepare(sqlite3 *db, const std::string &sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, nullptr), db);
+    return Stmt(raw);
+}
+
+// Steps up to `wanted` rows and keeps their values.
+std::vector<Row> directFetch(sqlite3_stmt *stmt, int wanted)
+{
+    std::vector<Row> rows;
+    const int columns = sqlite3_column_count(stmt);
+    for (int n = 0; n < wanted; ++n) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        check(rc, sqlite3_db_handle(stmt));
+        Row row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_NULL: row.emplace_back(); break;
+            default: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+sqlite3_int64 directCount(sqlite3 *db, const std::string &sql)
+{
+    const Stmt stmt = prepare(db, "SELECT COUNT(*) FROM (" + sql + ")");
+    check(sqlite3_step(stmt.get()), db);
+    return sqlite3_column_int64(stmt.get(), 0);
+}
+
+// The whole image in one write, after the open; the descriptor is held to the
+// end as the claim would be.
+struct Fd
+{
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void directWrite(Fd &out, const std::string &path, platform::ImageView image)
+{
+    out.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out.fd < 0 || ::write(out.fd, image.data, image.size) != static_cast<ssize_t>(image.size))
+        throw std::runtime_error("write failed");
+}
+
+// --- the cases --------------------------------------------------------------
+
+struct Place
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Zelmor.db"));
+    std::string nativePath = QDir::toNativeSeparators(path).toStdString();
+};
+
+Place &place()
+{
+    static Place p;
+    return p;
+}
+
+void provisionZelmor(benchmark::State &state)
+{
+    const platform::ImageView image = platform::loadImage();
+    for (auto _ : state) {
+        const auto claim = platform::writeExclusive(place().path, image);
+        TFDConnection connection;
+        connection.setDatabase(place().path);
+        connection.connect();
+        TFDQuery query(connection);
+        query.open();
+        benchmark::DoNotOptimize(query.recordCount());
+        query.close();
+    }
+}
+
+void provisionSqlite(benchmark::State &state)
+{
+    const platform::ImageView image = platform::loadImage();
+    const std::string sql = "Select * from tbl_Data";
+    for (auto _ : state) {
+        Fd fd;
+        directWrite(fd, place().nativePath, image);
+        const Db db = directConnect(place().nativePath);
+        const Stmt stmt = prepare(db.get(), sql);
+        benchmark::DoNotOptimize(directFetch(stmt.get(), TFDQuery::FetchBlock));
+        benchmark::DoNotOptimize(directCount(db.get(), sql));
+    }
+}
+
+void searchZelmor(benchmark::State &state, const QString &phrase)
+{
+    platform::writeExclusive(place().path, platform::loadImage());
+    TFDConnection connection;
+    connection.setDatabase(place().path);
+    connection.connect();
+    TFDQuery query(connection);
+    const QString sql = statements::search(phrase);
+    for (auto _ : state) {
+        statements::swap(query, sql);
+        benchmark::DoNotOptimize(query.recordCount());
+    }
+}
+
+void searchSqlite(benchmark::State &state, const QString &phrase)
+{
+    platform::writeExclusive(place().path, platform::loadImage());
+    const Db db = directConnect(place().nativePath);
+    const std::string sql = statements::search(phrase).toStdString();
+    for (auto _ : state) {
+        const Stmt stmt = prepare(db.get(), sql);
+        benchmark::DoNotOptimize(directFetch(stmt.get(), TFDQuery::FetchBlock));
+        benchmark::DoNotOptimize(directCount(db.get(), sql));
+    }
+}
+
+void lastZelmor(benchmark::State &state)
+{
+    platform::writeExclusive(place().path, platform::loadImage());
+    TFDConnection connection;
+    connection.setDatabase(place().path);
+    connection.connect();
+    TFDQuery query(connection);
+    for (auto _ : state) {
+        statements::swap(query, statements::listAll());
+        query.last();
+        benchmark::DoNotOptimize(query.recNo());
+    }
+}
+
+void lastSqlite(benchmark::State &state)
+{
+    platform::writeExclusive(place().path, platform::loadImage());
+    const Db db = directConnect(place().nativePath);
+    const std::string sql = statements::listAll().toStdString();
+    for (auto _ : state) {
+        const Stmt stmt = prepare(db.get(), sql);
+        benchmark::DoNotOptimize(directFetch(stmt.get(), 1 << 30));
+    }
+}
+
+// Console output as usual, then each zelmor figure over its sqlite twin.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nratio (zelmor / sqlite, goal <= 1.20)\n");
+        for (const auto &[name, time] : m_times) {
+            const auto cut = name.rfind("/zelmor");
+            if (cut == std::string::npos)
+                continue;
+            const std::string twin = name.substr(0, cut) + "/sqlite" + name.substr(cut + 7);
+            const auto other = m_times.find(twin);
+            if (other != m_times.end())
+                std::printf("  %-36s %.2f\n", name.substr(0, cut).c_str(), time / other->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::RegisterBenchmark("provision/zelmor", provisionZelmor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("provision/sqlite", provisionSqlite)->Unit(benchmark::kMillisecond);
+    const std::pair<const char *, QString> phrases[] = {
+        {"1847", QStringLiteral("1847")},
+        {"méh", QString::fromUtf8("méh")},
+        {"zzzz", QStringLiteral("zzzz")},
+        {"empty", QString()},
+    };
+    for (const auto &[label, phrase] : phrases) {
+        const std::string name = std::string("search ") + label;
+        benchmark::RegisterBenchmark((name + "/zelmor").c_str(), searchZelmor, phrase)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/sqlite").c_str(), searchSqlite, phrase)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("last on list-all/zelmor", lastZelmor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("last on list-all/sqlite", lastSqlite)->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
