@@ -114,8 +114,8 @@ private slots:
     void writeReplacesLeftOver();
     void writeFails_data();
     void writeFails();
-    void writeFailsWithoutPermission_data();
-    void writeFailsWithoutPermission();
+    void writeRespectsPermissions_data();
+    void writeRespectsPermissions();
     void shortWriteFailsAndKeepsWhatWasWritten();
     void secondWriterFailsWhileClaimIsHeld_data();
     void secondWriterFailsWhileClaimIsHeld();
@@ -257,19 +257,24 @@ void TestPlatform::writeFails()
     QVERIFY(!QFileInfo::exists(QStringLiteral("missing")));
 }
 
-void TestPlatform::writeFailsWithoutPermission_data()
+void TestPlatform::writeRespectsPermissions_data()
 {
     QTest::addColumn<QString>("folderMode");
     QTest::addColumn<bool>("readOnlyFile");
-    QTest::newRow("unwritable folder") << QStringLiteral("0555") << false;
-    QTest::newRow("read-only file") << QStringLiteral("0777") << true;
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("unwritable folder") << QStringLiteral("0555") << false << true;
+    QTest::newRow("read-only file") << QStringLiteral("0777") << true << true;
+    // Shows that nobody reaches the folder at all, so the refusals above
+    // come from the folder and the file themselves.
+    QTest::newRow("writable folder") << QStringLiteral("0777") << false << false;
 }
 
 // Runs as nobody in a second process: root would be let through.
-void TestPlatform::writeFailsWithoutPermission()
+void TestPlatform::writeRespectsPermissions()
 {
     QFETCH(QString, folderMode);
     QFETCH(bool, readOnlyFile);
+    QFETCH(bool, fails);
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
     const QString folder = m_dir->filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkdir(folder));
@@ -282,6 +287,11 @@ void TestPlatform::writeFailsWithoutPermission()
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), folderMode.toUInt(nullptr, 8)) == 0);
 
     const HelperResult result = runHelper({QStringLiteral("--nobody"), QStringLiteral("write"), path});
+    if (!fails) {
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        QCOMPARE(readFile(path), imageBytes());
+        return;
+    }
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));
     QVERIFY2(result.output.contains(QLatin1String("Permission denied")), qPrintable(result.output));
     if (readOnlyFile)
