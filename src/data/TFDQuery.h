@@ -49,7 +49,7 @@ public:
     int recordCount();
 
     QStringList fieldNames() const { return m_fields; }
-    // Column names compare without regard to ASCII case, as in SQL.
+    // Column names compare without regard to case, as in SQL.
     int fieldIndex(const QString &name) const; // -1 when absent
 
     int fetchedCount() const { return m_fetched; }
