@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "TFDConnection.h"
@@ -21,6 +22,7 @@ class TDBGrid;
 class TFDQuery;
 class TForm2;
 class TLabel;
+class HintTracker;
 namespace platform { class FileClaim; }
 
 // The main window: poem list, search and introduction pages, menu, hint line
@@ -89,6 +91,23 @@ public:
     // the page control.
     void selectPage(int index);
 
+    // Set hint line: writes panel 0 at once, leaving the current hint as it
+    // was (so the text stays until the hint under the pointer changes).
+    void setHintLine(const QString &text);
+    HintTracker *hintTracker() const { return v_hints; }
+
+    // True once the start-up sequence has run to its end; false before the
+    // first show and after a failed step.
+    bool startedUp() const { return v_startedUp; }
+
+    // Test seam: called after each start-up step with the step's number
+    // (1 to 9), so a test can disturb the world between two steps.
+    std::function<void(int step)> v_afterStep;
+
+    // The desktop session is ending: the window may be closed without the
+    // exit question, and the database file stays.
+    void sessionEnding();
+
     // Handlers.
     void FormShow();
     void FormClose(QCloseEvent *event);
@@ -106,6 +125,8 @@ public:
     void Label8Click();
     void Label9Click();
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -114,6 +135,13 @@ private:
     void buildListPage();   // Unit1List.cpp
     void buildSearchPage(); // Unit1Search.cpp
     void buildIntroPage();  // Unit1Intro.cpp
+    void pageChanged(int index);
+    bool runStartup();      // steps 1-9; false after a failed step's box
+    void shutdown();        // the shutdown steps after a Yes
 
     std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect
+    HintTracker *v_hints = nullptr;
+    bool v_firstShow = true;
+    bool v_startedUp = false;
+    bool v_sessionEnding = false;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMessageBox>
+
+// The exit question: caption "Figyelem:", Yes and No in the system's
+// language, Yes the default, no icon. It has no Cancel, so Escape and the
+// close button must do nothing. QMessageBox would make No the escape button
+// (setEscapeButton(nullptr) means "detect"), hence this subclass.
+class ExitQuestionBox : public QMessageBox
+{
+    Q_OBJECT
+public:
+    explicit ExitQuestionBox(QWidget *owner);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,68 @@
+#include "Prompts.h"
+
+#include "ApplicationTitle.h"
+#include "ExitQuestionBox.h"
+
+#include <QMessageBox>
+
+namespace prompts {
+namespace {
+
+FailureSink &failureSink()
+{
+    static FailureSink current;
+    return current;
+}
+
+ExitSink &exitSink()
+{
+    static ExitSink current;
+    return current;
+}
+
+} // namespace
+
+void failure(const QString &text)
+{
+    if (const FailureSink &replaced = failureSink())
+        replaced(text);
+    else
+        showFailureBox(text);
+}
+
+bool confirmExit(QWidget *owner)
+{
+    if (const ExitSink &replaced = exitSink())
+        return replaced(owner);
+    return askExitQuestion(owner);
+}
+
+FailureSink setFailureSink(FailureSink sink)
+{
+    FailureSink previous = std::move(failureSink());
+    failureSink() = std::move(sink);
+    return previous;
+}
+
+ExitSink setExitSink(ExitSink sink)
+{
+    ExitSink previous = std::move(exitSink());
+    exitSink() = std::move(sink);
+    return previous;
+}
+
+void showFailureBox(const QString &text)
+{
+    // No owner: the main window has never been visible, and an ownerless
+    // dialog is centred on the screen.
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool askExitQuestion(QWidget *owner)
+{
+    ExitQuestionBox box(owner);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace prompts

@@ -1,0 +1,63 @@
+#include "TApplication.h"
+
+#include "ErrorReport.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <exception>
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    loadQtTranslations(QLocale::system());
+    registerTahoma();
+
+    // The program's icon, for the main window and its taskbar button; the
+    // windows set none of their own.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon/zelmor-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        showErrorReport(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorReport(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+bool TApplication::loadQtTranslations(const QLocale &locale)
+{
+    auto *translator = new QTranslator(this);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    installTranslator(translator);
+    return true;
+}
+
+bool TApplication::registerTahoma()
+{
+    static const char *const Files[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                        "/usr/share/wine/fonts/tahomabd.ttf"};
+    bool any = false;
+    for (const char *file : Files) {
+        const QString path = QString::fromLatin1(file);
+        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+            any = true;
+    }
+    return any;
+}

@@ -1,0 +1,222 @@
+// The main window's frame: caption, fixed size, menu, the page control with
+// its three pages, the status bar with the hint line and the clock.
+#include "Unit1.h"
+
+#include "ClockText.h"
+#include "HintTracker.h"
+#include "Platform.h"
+#include "TDataSource.h"
+#include "TFDQuery.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Client area below the menu bar: the pages above a 19 px status bar.
+constexpr int ClientWidth = 702;
+constexpr int ClientHeight = 552;
+constexpr int StatusBarHeight = 19;
+constexpr int HintPanelWidth = 500;
+
+QAction *menuItem(QMenu *menu, const QString &caption, const QString &hintText)
+{
+    QAction *action = menu->addAction(caption);
+    HintTracker::setActionHint(action, hintText);
+    return action;
+}
+
+// The first widget of `page` in tab order that can take the focus.
+QWidget *firstFocusable(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+            && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    FDQuery1 = new TFDQuery(FDConnection1, this);
+    DataSource1 = new TDataSource(this);
+    DataSource1->setDataSet(FDQuery1);
+
+    buildFrame();
+    buildListPage();
+    buildSearchPage();
+    buildIntroPage();
+    PageControl1->setCurrentIndex(2); // the layout's active page
+
+    // Only after the pages exist: it follows every page change from now on.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
+
+    // Logging off ends the program without the question; the file stays.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &) { sessionEnding(); });
+    connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
+            [this](QSessionManager &) { sessionEnding(); });
+
+    Timer1->start();
+}
+
+TForm1::~TForm1()
+{
+    // Without the shutdown steps (session end, failed start-up) the file
+    // stays: the query and connection close, the claim goes, nothing is
+    // removed.
+    FDQuery1->close();
+    FDConnection1.disconnect();
+    v_claim.reset();
+}
+
+void TForm1::buildFrame()
+{
+    setWindowTitle(QStringLiteral("Zelmor összes költeménye:"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    QPalette framePalette = palette();
+    framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Button));
+    setPalette(framePalette);
+
+    QFont frameFont(QStringLiteral("Tahoma"));
+    frameFont.setPixelSize(11);
+    setFont(frameFont);
+
+    // Menu: the items carry their hints; none has a shortcut key, the access
+    // keys are the first free letters.
+    Lehetsgek1 = menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
+    HintTracker::setActionHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
+    Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !"));
+    Keress1 = menuItem(Lehetsgek1, QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !"));
+    Bemutatkozs1 = menuItem(Lehetsgek1, QStringLiteral("&Bemutatkozás"), QStringLiteral("Névjegy !"));
+    N1 = Lehetsgek1->addSeparator();
+    Kilps1 = menuItem(Lehetsgek1, QStringLiteral("K&ilépés"),
+                      QStringLiteral("Program hasznáéatának befejezése !"));
+    connect(Lexikon1, &QAction::triggered, this, &TForm1::Lexikon1Click);
+    connect(Keress1, &QAction::triggered, this, &TForm1::Keress1Click);
+    connect(Bemutatkozs1, &QAction::triggered, this, &TForm1::Bemutatkozs1Click);
+    connect(Kilps1, &QAction::triggered, this, &TForm1::Kilps1Click);
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight - StatusBarHeight);
+    setCentralWidget(client);
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setGeometry(8, 8, 681, 514);
+    PageControl1->setTabPosition(QTabWidget::North);
+    PageControl1->setUsesScrollButtons(false);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("Lexikon"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Keresés"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Bemutatkozás"));
+
+    StatusBar1 = statusBar();
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(StatusBarHeight);
+    StatusBar1->setFont(QApplication::font(StatusBar1)); // the status-bar font, not the window's
+    StatusPanel0 = new QLabel(StatusBar1);
+    StatusPanel0->setFixedWidth(HintPanelWidth);
+    StatusPanel0->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusPanel0->setTextFormat(Qt::PlainText);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setAlignment(Qt::AlignCenter);
+    StatusPanel1->setTextFormat(Qt::PlainText);
+    // Permanent: a temporary status message can never hide them. The clock
+    // takes the rest of the bar.
+    StatusBar1->addPermanentWidget(StatusPanel0, 0);
+    StatusBar1->addPermanentWidget(StatusPanel1, 1);
+
+    v_hints = new HintTracker(StatusPanel0, this);
+    v_hints->trackMenu(Lehetsgek1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    // Fixed size: the window is exactly its menu bar over the client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::selectPage(int index)
+{
+    if (index >= 0 && index < PageControl1->count())
+        PageControl1->setCurrentIndex(index); // no change when already in front
+}
+
+// Qt has already moved the focus into the new page if it was inside the page
+// being left (and only then); the page control's rule is the first control
+// of the new page in tab order, else the page itself.
+void TForm1::pageChanged(int index)
+{
+    QWidget *page = PageControl1->widget(index);
+    QWidget *focus = focusWidget();
+    if (!page || !focus || !(focus == page || page->isAncestorOf(focus)))
+        return;
+    QWidget *first = firstFocusable(page);
+    (first ? first : page)->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::setHintLine(const QString &text)
+{
+    StatusPanel0->setText(text);
+}
+
+void TForm1::Lexikon1Click()
+{
+    selectPage(0);
+}
+
+void TForm1::Keress1Click()
+{
+    selectPage(1);
+}
+
+void TForm1::Bemutatkozs1Click()
+{
+    selectPage(2);
+}
+
+void TForm1::Timer1Timer()
+{
+    StatusPanel1->setText(clockText(QDateTime::currentDateTime(), QLocale::system()));
+}
+
+void TForm1::setVisible(bool visible)
+{
+    if (visible && v_firstShow) {
+        v_firstShow = false;
+        FormShow();
+        if (!v_startedUp)
+            return; // never shown: the program ends
+        // Centred on the screen before it appears.
+        layout()->activate();
+        if (const QScreen *screen = this->screen()) {
+            QRect area(QPoint(0, 0), size());
+            area.moveCenter(screen->availableGeometry().center());
+            move(area.topLeft());
+        }
+    }
+    QMainWindow::setVisible(visible);
+}
