@@ -79,9 +79,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     // corner are the grid's too.
     m_titles->viewport()->installEventFilter(this);
     m_indicator->viewport()->installEventFilter(this);
-    for (QAbstractButton *corner :
-         findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
-        corner->installEventFilter(this);
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
 
     // A reset of the model resets the title row too; the user's widths and
     // order must outlive it.
@@ -357,6 +357,14 @@ bool TDBGrid::event(QEvent *event)
 
 bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // The scroll area watches its scroll bars through this filter too; their
+    // clicks are not the grid's.
+    const bool titles = m_titles && watched == m_titles->viewport();
+    const bool indicator = m_indicator && watched == m_indicator->viewport();
+    const bool corner = m_corner && watched == m_corner;
+    if (!titles && !indicator && !corner)
+        return QTableView::eventFilter(watched, event);
+
     if (isDoubleClick(event)) {
         // Eaten: a double click on a title border would otherwise fit the
         // column to its contents.
@@ -367,7 +375,7 @@ bool TDBGrid::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
             setFocus(Qt::MouseFocusReason);
-            if (watched == m_indicator->viewport()) {
+            if (indicator) {
                 // A click on a row's indicator makes that row current.
                 const int row = m_indicator->logicalIndexAt(mouse->position().toPoint().y());
                 TFDQuery *q = query();

@@ -63,6 +63,7 @@ private:
     TDBGridModel *m_model = nullptr;
     TDBGridHeader *m_titles = nullptr;
     TDBGridHeader *m_indicator = nullptr;
+    QWidget *m_corner = nullptr; // the button where titles and indicators meet
     QByteArray m_titleState;  // widths and order across model resets
     bool m_following = false; // the view is being set from the query
     int m_wheelAngle = 0;     // wheel rotation not yet turned into moves

@@ -1,6 +1,130 @@
-// Scaffolding: replaced by the poem viewer.
 #include "Unit2.h"
 
-TForm2::TForm2(QWidget *owner, TFDQuery *, TDataSource *) : QDialog(owner) {}
+#include "TBindSourceDB.h"
+#include "TBitBtn.h"
+#include "TDBNavigator.h"
+#include "TPanel.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QFont tahoma(int pixels, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral(" Találat:"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setSizeGripEnabled(false);
+    setFont(tahoma(11, false, false));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    auto *panel1 = new TPanel(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setBevels(TPanel::Raised, TPanel::None, 0);
+    panel1->setGeometry(0, 0, ClientWidth, 97);
+    panel1->setFont(tahoma(15, true, true));
+    Panel1 = panel1;
+
+    Label1 = new QLabel(Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(7, 24, 396, 19);
+    Label1->setFont(tahoma(16, true, false));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(false);
+
+    Label2 = new QLabel(Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(7, 56, 396, 18);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setWordWrap(false);
+
+    auto *panel2 = new TPanel(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setBevels(TPanel::Raised, TPanel::Lowered, 5);
+    panel2->setGeometry(0, 97, ClientWidth, ClientHeight - 97);
+    Panel2 = panel2;
+
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(7, 7, 396, 292);
+    Memo1->setFont(tahoma(15, false, false));
+    Memo1->setReadOnly(true);
+    // A read-only memo still has its caret: the keys move and select.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setUndoRedoEnabled(false);
+    Memo1->setTabChangesFocus(true);
+
+    BitBtn1 = new TBitBtn(QStringLiteral("Fotó"), Panel2);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(24, 320, 177, 25);
+    BitBtn1->loadGlyph(QStringLiteral(":/glyphs/foto.bmp"));
+
+    BitBtn2 = new TBitBtn(QStringLiteral("Felolvas"), Panel2);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(215, 320, 178, 25);
+    BitBtn2->loadGlyph(QStringLiteral(":/glyphs/felolvas.bmp"));
+
+    DBNavigator1 = new TDBNavigator(Panel2);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->move(24, 360);
+    DBNavigator1->setDataSource(source);
+
+    setTabOrder(Memo1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+
+    BindSourceDB1 = new TBindSourceDB(query, this);
+    BindSourceDB1->setObjectName(QStringLiteral("BindSourceDB1"));
+    BindSourceDB1->linkCaption(QStringLiteral("CIM"), Label1);   // LinkPropertyToFieldCaption
+    BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
+    BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
+}
+
 TForm2::~TForm2() = default;
-int TForm2::ShowModal() { return exec(); }
+
+int TForm2::ShowModal()
+{
+    if (!v_placed) {
+        // Centred in the work area the first time; after that a hidden
+        // window keeps its place and opens where it was left.
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area).topLeft());
+        }
+        v_placed = true;
+    }
+    Memo1->setFocus(Qt::OtherFocusReason);
+    return exec();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Only the close button and the system menu close the viewer.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -17,6 +17,9 @@ class TForm2 : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int ClientWidth = 410;
+    static constexpr int ClientHeight = 512;
+
     // `owner` is the main window; `query` and `source` are its FDQuery1 and
     // DataSource1, resolved once here.
     TForm2(QWidget *owner, TFDQuery *query, TDataSource *source);
@@ -33,4 +36,10 @@ public:
     TBitBtn *BitBtn2 = nullptr;
     TDBNavigator *DBNavigator1 = nullptr;
     TBindSourceDB *BindSourceDB1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool v_placed = false; // centred once, then kept where the user leaves it
 };

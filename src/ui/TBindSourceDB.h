@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class TFDQuery;
+
+// Shows columns of a query's current row in widgets and rewrites them on
+// every notice of the query, shown or hidden. An empty or closed result set
+// shows empty fields. Nothing flows back to the data.
+class TBindSourceDB : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TBindSourceDB(TFDQuery *dataSet, QObject *parent = nullptr);
+
+    TFDQuery *dataSet() const { return m_query; }
+
+    // The column's text as the label's caption, on one line.
+    void linkCaption(const QString &field, QLabel *label);
+    // The column's whole text as the memo's lines. CR LF, LF and CR each
+    // become one line break. The memo is rewritten, from its first line,
+    // only when the current row changes: a move that stays on the row
+    // leaves its text and scroll position alone.
+    void linkMemo(const QString &field, QPlainTextEdit *memo);
+
+    // Line breaks of any kind made into '\n', the memo's paragraph break.
+    static QString memoText(const QString &text);
+
+private:
+    struct CaptionLink
+    {
+        QString field;
+        QLabel *label;
+    };
+    struct MemoLink
+    {
+        QString field;
+        QPlainTextEdit *memo;
+    };
+
+    void reopened();
+    void recordChanged();
+    void writeCaptions();
+    void writeMemos();
+
+    TFDQuery *m_query;
+    std::vector<CaptionLink> m_captions;
+    std::vector<MemoLink> m_memos;
+    int m_shownRow = -1; // row whose text the memos hold, -1 for none
+};

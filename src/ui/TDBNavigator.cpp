@@ -1,0 +1,127 @@
+#include "TDBNavigator.h"
+
+#include "Hint.h"
+#include "TDataSource.h"
+#include "TFDQuery.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QToolButton>
+
+namespace {
+
+// The standard navigator arrows: a triangle, with a bar for First and Last.
+QPixmap arrow(TDBNavigator::Button which, const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const bool left = which == TDBNavigator::First || which == TDBNavigator::Prior;
+    const int tipX = left ? 5 : 10;
+    const int baseX = left ? 10 : 5;
+    p.drawPolygon(QPolygon({QPoint(baseX, 3), QPoint(tipX, 8), QPoint(baseX, 13)}));
+    if (which == TDBNavigator::First)
+        p.drawRect(3, 3, 2, 11);
+    else if (which == TDBNavigator::Last)
+        p.drawRect(11, 3, 2, 11);
+    return pixmap;
+}
+
+QIcon arrowIcon(TDBNavigator::Button which)
+{
+    QIcon icon;
+    icon.addPixmap(arrow(which, Qt::black), QIcon::Normal);
+    // Disabled: grey with a white shadow, as the platform draws it.
+    QPixmap disabled(16, 16);
+    disabled.fill(Qt::transparent);
+    {
+        QPainter p(&disabled);
+        p.drawPixmap(1, 1, arrow(which, Qt::white));
+        p.drawPixmap(0, 0, arrow(which, QColor(128, 128, 128)));
+    }
+    icon.addPixmap(disabled, QIcon::Disabled);
+    return icon;
+}
+
+} // namespace
+
+TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    static const char *const hints[] = {
+        "Első rekord|Első rekord !",
+        "Előző rekord|Előző rekord !",
+        "Következő rekord|Következő rekord !",
+        "Utolsó rekord|Utolsó rekord !",
+    };
+    static const char *const names[] = {"First", "Prior", "Next", "Last"};
+    for (int i = 0; i < 4; ++i) {
+        const auto which = static_cast<Button>(i);
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        b->setGeometry(i * ButtonWidth, 0, ButtonWidth, ButtonHeight);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIcon(arrowIcon(which));
+        b->setIconSize(QSize(16, 16));
+        b->setAutoRaise(false);
+        const QString text = QString::fromUtf8(hints[i]);
+        b->setToolTip(hint::shortPart(text));
+        hint::set(b, text);
+        if (which == Prior || which == Next) {
+            b->setAutoRepeat(true);
+            b->setAutoRepeatDelay(RepeatDelay);
+            b->setAutoRepeatInterval(RepeatInterval);
+        }
+        connect(b, &QToolButton::clicked, this, [this, which] { click(which); });
+        m_buttons[static_cast<size_t>(i)] = b;
+    }
+    setFixedSize(4 * ButtonWidth, ButtonHeight);
+    updateButtons();
+}
+
+void TDBNavigator::setDataSource(TDataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        connect(m_source, &TDataSource::activeChanged, this, &TDBNavigator::updateButtons);
+        connect(m_source, &TDataSource::rowsFetched, this, &TDBNavigator::updateButtons);
+        connect(m_source, &TDataSource::recordChanged, this, &TDBNavigator::updateButtons);
+    }
+    updateButtons();
+}
+
+TFDQuery *TDBNavigator::query() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void TDBNavigator::updateButtons()
+{
+    const TFDQuery *q = query();
+    const bool active = q && q->active();
+    const bool atBeginning = !active || q->bof();
+    const bool atEnd = !active || q->eof();
+    m_buttons[First]->setEnabled(!atBeginning);
+    m_buttons[Prior]->setEnabled(!atBeginning);
+    m_buttons[Next]->setEnabled(!atEnd);
+    m_buttons[Last]->setEnabled(!atEnd);
+}
+
+void TDBNavigator::click(Button which)
+{
+    TFDQuery *q = query();
+    if (!q || !q->active())
+        return;
+    switch (which) {
+    case First: q->first(); break;
+    case Prior: q->prior(); break;
+    case Next: q->next(); break;
+    case Last: q->last(); break;
+    }
+}
