@@ -1,0 +1,115 @@
+# Functions for end-to-end tests of the built executable under a real X
+# server. Source it, then call start_x first; everything started is torn
+# down on exit. Needs: ZELMOR (the executable), XHELPER (zelmor_xhelper).
+# Xvfb, xdotool and xdpyinfo come from Debian's xvfb, xdotool, x11-utils.
+
+E2E_PIDS=()
+E2E_X_PID=
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  if [ -n "$E2E_X_PID" ]; then
+    kill "$E2E_X_PID" 2>/dev/null || true
+    wait "$E2E_X_PID" 2>/dev/null || true
+  fi
+}
+trap e2e_cleanup EXIT
+
+# start_x: starts Xvfb on the first free display number from 90 on and
+# exports DISPLAY.
+start_x() {
+  local n=90
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
+    n=$((n + 1))
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  E2E_X_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 100); do
+    if xdpyinfo >/dev/null 2>&1; then
+      return 0
+    fi
+    kill -0 "$E2E_X_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "Xvfb did not start on :$n"
+}
+
+# start_app DIR: starts the program with DIR as its working directory; the
+# process id is in APP_PID.
+start_app() {
+  (cd "$1" && exec env -u QT_QPA_PLATFORM "$ZELMOR") &
+  APP_PID=$!
+  E2E_PIDS+=("$APP_PID")
+}
+
+# find_window PID TITLE [SECONDS]: prints the id of the visible window of
+# process PID whose title is exactly TITLE, waiting up to SECONDS (10).
+find_window() {
+  local pid=$1 title=$2 seconds=${3:-10} id i
+  for i in $(seq $((seconds * 10))); do
+    id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_title ID
+window_title() {
+  xdotool getwindowname "$1"
+}
+
+# send_keys ID KEY...: gives the window the keyboard focus and types the
+# keys (xdotool key names: Return, Escape, ctrl+Tab, ...).
+send_keys() {
+  local id=$1
+  shift
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  sleep 0.2
+  xdotool key --clearmodifiers "$@"
+}
+
+# close_window ID: asks the window to close, as a window manager's close
+# button does (without a window manager, xdotool windowclose would destroy it).
+close_window() {
+  "$XHELPER" close "$1"
+}
+
+# screenshot ID FILE.png
+screenshot() {
+  "$XHELPER" shot "$1" "$2"
+}
+
+# wait_exit PID [SECONDS]: waits for the process to end (10 s by default);
+# its exit status is in EXIT_STATUS.
+wait_exit() {
+  local pid=$1 seconds=${2:-10} i
+  for i in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" 2>/dev/null
+      EXIT_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# running PID
+running() {
+  kill -0 "$1" 2>/dev/null
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# End to end under a real X server: a first copy writes the collection and
+# shows its window; a second copy in the same directory fails with
+# "Hiba történt - 2 !" and leaves the first copy's file alone; closing the
+# first copy's window and answering the exit question with Enter ends it and
+# removes the file.
+#
+# Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE; EXPECTED_SIZE (optional);
+# E2E_SHOTS, a directory for screenshots (optional).
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+
+shots=${E2E_SHOTS:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+shot() { [ -n "$shots" ] && screenshot "$1" "$shots/$2.png"; }
+
+work=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+
+start_x
+
+# First copy.
+start_app "$work"
+first=$APP_PID
+main=$(find_window "$first" "Zelmor összes költeménye:") || fail "no main window"
+[ "$(window_title "$main")" = "Zelmor összes költeménye:" ] || fail "caption: $(window_title "$main")"
+[ -f "$work/Zelmor.db" ] || fail "no Zelmor.db in the working directory"
+size=$(stat -c %s "$work/Zelmor.db")
+if [ -n "${EXPECTED_SIZE:-}" ]; then
+  [ "$size" = "$EXPECTED_SIZE" ] || fail "Zelmor.db is $size bytes, not $EXPECTED_SIZE"
+fi
+cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "Zelmor.db differs from the embedded collection"
+shot "$main" main-window
+
+# Second copy in the same directory: its failure box, answered with Enter.
+start_app "$work"
+second=$APP_PID
+box=$(find_window "$second" "Zelmor") || fail "the second copy shows no failure box"
+shot "$box" second-copy-failure
+if find_window "$second" "Zelmor összes költeménye:" 1 >/dev/null; then
+  fail "the second copy shows its main window"
+fi
+send_keys "$box" Return
+wait_exit "$second" || fail "the second copy does not end after OK"
+[ "$EXIT_STATUS" != 0 ] || fail "the second copy reports success"
+running "$first" || fail "the first copy ended"
+cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "the second copy changed the first copy's file"
+
+# Closing the first copy's window asks; Enter answers Yes.
+close_window "$main"
+question=$(find_window "$first" "Figyelem:") || fail "no exit question"
+shot "$question" exit-question
+send_keys "$question" Return
+wait_exit "$first" || fail "the program does not end after Yes"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after Yes"
+[ ! -e "$work/Zelmor.db" ] || fail "Zelmor.db left behind after Yes"
+
+echo "e2e startup_exit: passed"
