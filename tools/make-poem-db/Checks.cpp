@@ -141,6 +141,7 @@ void checkSchema(sqlite::Database& db, Report& report)
 
 struct Text {
     std::string cim, vers, datum;
+    bool datumIsText = true; // a NULL reads back as "" but is no empty text
 };
 
 void checkRows(sqlite::Database& db, Report& report)
@@ -160,7 +161,7 @@ void checkRows(sqlite::Database& db, Report& report)
             badTypes = "AZ " + s.text(0);
         typesRight = typesRight && types;
         fotoNull = fotoNull && s.text(8) == "null";
-        rows.push_back({s.text(1), s.text(2), s.text(3)});
+        rows.push_back({s.text(1), s.text(2), s.text(3), s.text(7) == "text"});
     }
     report.expect(rows.size() == Collection::kRows, "406 rows", rows.size());
     report.expect(keysInOrder && expectedKey == Collection::kLastKey + 1,
@@ -190,7 +191,7 @@ void checkRows(sqlite::Database& db, Report& report)
     for (const Text& r : rows) {
         longestNote = std::max(longestNote, utf8::length(r.datum));
         if (r.datum.empty()) {
-            ++empty;
+            empty += r.datumIsText ? 1 : 0;
             continue;
         }
         const bool yearOnly = r.datum.size() == 6 && r.datum.front() == '(' && r.datum.back() == ')'
