@@ -47,7 +47,7 @@ CAMERA = [
     ".ksssknaabnksdk.",
     ".ksssknbbbnksdk.",
     ".kssssknnnksrdk.",
-    ".kdddddkkkdddddk",
+    ".kddddddkkkdddk.",
     ".kkkkkkkkkkkkkk.",
     "................",
     "................",
