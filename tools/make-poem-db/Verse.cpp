@@ -39,17 +39,39 @@ int stanzaBreaks(int lines, int stanza) { return stanza > 0 ? (lines - 1) / stan
 
 std::vector<int> VerseWriter::fill(int chars, Random& random) const
 {
+    // Line patterns: the word classes a line runs through, repeated on a
+    // long line. The last word is picked for its length, from the slot's
+    // class where the class has one, so that the line ends exactly.
+    using C = WordClass;
+    static const std::vector<std::vector<WordClass>> patterns = {
+        {C::Adjective, C::Noun, C::Verb},
+        {C::Noun, C::Verb, C::Function, C::Adjective, C::Noun},
+        {C::Function, C::Adjective, C::Noun, C::Verb},
+        {C::Noun, C::Function, C::Noun, C::Verb},
+        {C::Verb, C::Function, C::Adjective, C::Noun},
+        {C::Adjective, C::Noun, C::Function, C::Adjective, C::Noun},
+        {C::Function, C::Noun, C::Verb, C::Adjective, C::Noun},
+        {C::Noun, C::Noun, C::Verb},
+    };
+    const std::vector<WordClass>& pattern = random.pick(patterns);
     std::vector<int> words;
-    while (chars > 0) {
+    for (std::size_t slot = 0; chars > 0; ++slot) {
+        const WordClass cls = pattern[slot % pattern.size()];
         if (chars <= m_vocabulary.longestWord() && (chars <= 7 || random.chance(20))) {
-            words.push_back(random.pick(m_vocabulary.wordsOfLength(chars)));
+            const std::vector<int>& ofClass = m_vocabulary.wordsOf(cls, chars);
+            words.push_back(random.pick(ofClass.empty() ? m_vocabulary.wordsOfLength(chars) : ofClass));
             break;
         }
         // A word, a blank, and at least one letter after it.
         const int longest = std::min(m_vocabulary.longestWord(), chars - 2);
-        const int length = random.chance(75) ? random.between(std::min(2, longest), std::min(8, longest))
-                                             : random.between(1, longest);
-        words.push_back(random.pick(m_vocabulary.wordsOfLength(length)));
+        int length = random.chance(75) ? random.between(std::min(2, longest), std::min(8, longest))
+                                        : random.between(1, longest);
+        const std::vector<int>* ofClass = &m_vocabulary.wordsOf(cls, length);
+        for (int attempt = 0; ofClass->empty() && attempt < 8; ++attempt) {
+            length = random.between(1, longest);
+            ofClass = &m_vocabulary.wordsOf(cls, length);
+        }
+        words.push_back(random.pick(ofClass->empty() ? m_vocabulary.wordsOfLength(length) : *ofClass));
         chars -= length + 1;
     }
     return words;

@@ -7,63 +7,66 @@
 
 namespace {
 
-// Function words, nouns, verbs and adjectives of the verse, all invented use
-// of ordinary Hungarian vocabulary. "’s" is the old poetic "and", written with
-// a typographic apostrophe as the collection requires.
-const char* const kVerseWords[] = {
-    // 1-2 letters
-    "a", "s", "ó", "ő", "az", "és", "de", "ha", "ki", "mi", "ne", "is", "ég", "éj", "ez", "én", "te",
-    "ti", "ím", "jó", "kő", "tó", "hó", "ős", "út", "íz", "ár", "ér", "öl", "ül", "fű", "ő", "’s", "ó",
-    // 3 letters
-    "nap", "dal", "hit", "bor", "víz", "tűz", "szó", "kéz", "fej", "vér", "sír", "rét", "kút", "hív",
-    "néz", "fut", "lép", "hol", "már", "még", "nem", "mit", "azt", "ezt", "egy", "két", "sok", "kis",
-    "vén", "bús", "hűs", "ősz", "tél", "hab", "lomb", "nyíl", "ág", "vad", "hű", "ott", "itt", "úgy",
-    "így", "oh", "jaj", "kel", "kél", "ring", "int", "szép", "kék", "vár", "száz", "ezer", "hon",
-    // 4 letters
-    "hold", "szív", "ének", "lant", "csók", "szél", "nyár", "kert", "fény", "álom", "haza", "idő",
-    "élet", "föld", "erdő", "szem", "arca", "haja", "zöld", "égen", "part", "hegy", "domb", "sugár",
-    "eső", "felhő", "virág", "mező", "éjjel", "este", "rózsa", "madár", "fecske", "galamb", "holló",
-    "ajak", "arc", "kard", "nép", "rab", "lánc", "sír", "óra", "ház", "láng", "hamu", "füst", "kapu",
-    "ablak", "falu", "város", "kenyér", "búza", "szőlő", "gyöngy", "kincs", "dér", "köd", "harmat",
-    "mély", "néma", "régi", "új", "ifjú", "édes", "vidám", "forró", "tiszta", "szent", "árva", "lágy",
-    "hová", "mikor", "most", "majd", "soha", "mindig", "minden", "semmi", "csak", "mint", "hogy",
-    "akár", "talán", "alig", "lenn", "fenn", "messze", "közel", "csendben", "halkan", "lassan",
-    "zúg", "susog", "sóhajt", "dalol", "zokog", "virraszt", "álmodik", "álmodom", "várlak", "várok",
-    "jön", "megy", "száll", "szállnak", "hull", "hullnak", "nyílik", "hervad", "borong", "mereng",
-    "csendül", "alszik", "ébred", "suhan", "lobog", "remeg", "kacag", "szeret", "szeretlek",
-    "feledem", "kiált", "dobog", "dereng", "villan", "fénylik", "fakad", "lengedez", "zendül",
-    "rezdül", "ringat", "pihen", "nyugszik", "elmúlik", "elhervad", "eltűnik", "visszatér",
-    "muzsikál", "tündököl", "szikrázik", "csillámlik", "ragyog", "ragyognak", "zúgnak", "jőnek",
-    // nouns
-    "lélek", "csillag", "hajnal", "alkony", "reggel", "tavasz", "vihar", "liliom", "ibolya",
-    "tulipán", "nyírfa", "fűzfa", "patak", "folyó", "tenger", "hullám", "bérc", "völgy", "puszta",
-    "délibáb", "pacsirta", "csalogány", "gólya", "paripa", "nyáj", "pásztor", "juhász", "leány",
-    "lányka", "legény", "anya", "apa", "testvér", "barát", "kedves", "szerelem", "szerelmem",
-    "bánat", "öröm", "remény", "emlék", "nóta", "húr", "hegedű", "furulya", "könny", "mosoly",
-    "sóhaj", "homlok", "zászló", "nemzet", "szabadság", "lánc", "börtön", "király", "torony",
-    "harang", "templom", "kereszt", "fejfa", "temető", "halál", "pillanat", "ösvény", "vándor",
-    "kunyhó", "tűzhely", "parázs", "malom", "csárda", "pohár", "kalász", "aratás", "szüret",
-    "árnyék", "tükör", "korona", "bölcső", "koszorú", "fátyol", "menyasszony", "vőlegény",
-    "lakodalom", "hazám", "anyám", "rónaság", "forrás", "szivárvány", "napsugár", "holdsugár",
-    "csillagfény", "esthajnal", "hajnalcsillag", "tavaszelő", "mező", "kalitka", "szárny",
-    "fészek", "levél", "ág", "gyökér", "kéve", "asztag", "csengő", "szekér", "kocsi", "ostor",
-    // adjectives
-    "szőke", "barna", "fehér", "fekete", "piros", "arany", "ezüst", "halvány", "csendes", "magas",
-    "távol", "keserű", "hideg", "meleg", "szabad", "boldog", "szegény", "gazdag", "büszke", "örök",
-    "rövid", "hosszú", "sötét", "világos", "szelíd", "titkos", "bánatos", "ragyogó", "hervadó",
-    "virágzó", "zengő", "susogó", "álmatlan", "végtelen", "csillagos", "holdvilágos", "harmatos",
-    "ködös", "borús", "derült", "kietlen", "elhagyott", "elfeledett", "bujdosó", "árnyas", "zsenge",
-    // long words
-    "csillagfényes", "elhagyatottan", "szabadságunk", "emlékezetem", "boldogtalanság",
-    "mosolygásodat", "álmodozásaim", "hajnalhasadás", "szivárványszín", "elhervadóban",
-    "tündérkertben", "csalogánydal", "végtelenségig", "vándormadarak", "csillagvirágos",
-    "visszhangzanak", "ezüstsugarú", "rózsabokornál", "tavaszébresztő", "őszutóján",
-    "napnyugtakor", "harangszóra", "búzavirágos", "szerelmesem", "messzeségben", "holdvilágnál",
-    "pacsirtaszó", "délibábos", "szívdobbanás", "sírhalomra", "fénysugárban", "rónaságon",
-    "szabadságért", "hazájáért", "reménysugár", "emlékeimben", "álmaimban", "könnyeimmel",
-    "virágkehely", "kökényszemű", "tündérország", "hegytetőn", "völgyeinkben", "jegenyesor",
-    "nádasok", "fűzfaágon", "harmatcsepp", "gyöngyvirág", "ibolyaszín", "őszirózsa", "szélvész",
-    "pusztaságon", "szerelmünk", "csókjaidat", "leányszívek", "rózsaszirom", "hajnalpírban",
+// The verse vocabulary by word class, ordinary Hungarian words put to
+// invented use. "’s" is the old poetic "and", written with a typographic
+// apostrophe as the collection requires.
+const char* const kFunctionWords[] = {
+    "a", "s", "ó", "ő", "az", "és", "de", "ha", "ki", "mi", "ne", "is", "ez", "én", "te", "ti", "ím",
+    "’s", "hol", "már", "még", "nem", "mit", "azt", "ezt", "egy", "két", "sok", "száz", "ezer", "ott",
+    "itt", "úgy", "így", "oh", "jaj", "hová", "mikor", "most", "majd", "soha", "mindig", "minden",
+    "semmi", "csak", "mint", "hogy", "akár", "talán", "alig", "lenn", "fenn", "messze", "közel",
+    "csendben", "halkan", "lassan", "egykor", "valaha", "immár", "mégis", "azért", "mialatt",
+};
+
+const char* const kNouns[] = {
+    "ég", "éj", "kő", "tó", "hó", "ős", "út", "íz", "ár", "ér", "fű", "nap", "dal", "hit", "bor", "víz",
+    "tűz", "szó", "kéz", "fej", "vér", "sír", "rét", "kút", "ősz", "tél", "hab", "lomb", "nyíl", "ág",
+    "hon", "hold", "szív", "ének", "lant", "csók", "szél", "nyár", "kert", "fény", "álom", "haza",
+    "idő", "élet", "föld", "erdő", "szem", "arca", "haja", "part", "hegy", "domb", "sugár", "eső",
+    "felhő", "virág", "mező", "éjjel", "este", "rózsa", "madár", "fecske", "galamb", "holló", "ajak",
+    "arc", "kard", "nép", "rab", "lánc", "óra", "ház", "láng", "hamu", "füst", "kapu", "ablak", "falu",
+    "város", "kenyér", "búza", "szőlő", "gyöngy", "kincs", "dér", "köd", "harmat", "lélek", "csillag",
+    "hajnal", "alkony", "reggel", "tavasz", "vihar", "liliom", "ibolya", "tulipán", "nyírfa", "fűzfa",
+    "patak", "folyó", "tenger", "hullám", "bérc", "völgy", "puszta", "délibáb", "pacsirta",
+    "csalogány", "gólya", "paripa", "nyáj", "pásztor", "juhász", "leány", "lányka", "legény", "anya",
+    "apa", "testvér", "barát", "kedves", "szerelem", "szerelmem", "bánat", "öröm", "remény", "emlék",
+    "nóta", "húr", "hegedű", "furulya", "könny", "mosoly", "sóhaj", "homlok", "zászló", "nemzet",
+    "szabadság", "börtön", "király", "torony", "harang", "templom", "kereszt", "fejfa", "temető",
+    "halál", "pillanat", "ösvény", "vándor", "kunyhó", "tűzhely", "parázs", "malom", "csárda",
+    "pohár", "kalász", "aratás", "szüret", "árnyék", "tükör", "korona", "bölcső", "koszorú", "fátyol",
+    "menyasszony", "vőlegény", "lakodalom", "hazám", "anyám", "rónaság", "forrás", "szivárvány",
+    "napsugár", "holdsugár", "csillagfény", "esthajnal", "hajnalcsillag", "tavaszelő", "kalitka",
+    "szárny", "fészek", "levél", "gyökér", "kéve", "asztag", "csengő", "szekér", "kocsi", "ostor",
+    "boldogtalanság", "hajnalhasadás", "szivárványszín", "tündérkertben", "csalogánydal",
+    "vándormadarak", "rózsabokornál", "őszutóján", "napnyugtakor", "harangszóra", "szerelmesem",
+    "messzeségben", "holdvilágnál", "pacsirtaszó", "szívdobbanás", "sírhalomra", "fénysugárban",
+    "rónaságon", "szabadságért", "hazájáért", "reménysugár", "emlékeimben", "álmaimban",
+    "könnyeimmel", "virágkehely", "tündérország", "hegytetőn", "völgyeinkben", "jegenyesor",
+    "nádasok", "fűzfaágon", "harmatcsepp", "gyöngyvirág", "őszirózsa", "szélvész", "pusztaságon",
+    "szerelmünk", "csókjaidat", "leányszívek", "rózsaszirom", "hajnalpírban", "emlékezetem",
+    "szabadságunk", "mosolygásodat", "álmodozásaim",
+};
+
+const char* const kAdjectives[] = {
+    "jó", "vén", "bús", "hűs", "kis", "vad", "hű", "szép", "kék", "zöld", "mély", "néma", "régi", "új",
+    "ifjú", "édes", "vidám", "forró", "tiszta", "szent", "árva", "lágy", "szőke", "barna", "fehér",
+    "fekete", "piros", "arany", "ezüst", "halvány", "csendes", "magas", "távol", "keserű", "hideg",
+    "meleg", "szabad", "boldog", "szegény", "gazdag", "büszke", "örök", "rövid", "hosszú", "sötét",
+    "világos", "szelíd", "titkos", "bánatos", "ragyogó", "hervadó", "virágzó", "zengő", "susogó",
+    "álmatlan", "végtelen", "csillagos", "holdvilágos", "harmatos", "ködös", "borús", "derült",
+    "kietlen", "elhagyott", "elfeledett", "bujdosó", "árnyas", "zsenge", "csillagfényes",
+    "ezüstsugarú", "búzavirágos", "délibábos", "kökényszemű", "ibolyaszín", "csillagvirágos",
+    "tavaszébresztő", "elhervadóban", "elhagyatottan", "végtelenségig",
+};
+
+const char* const kVerbs[] = {
+    "öl", "ül", "hív", "néz", "fut", "lép", "kel", "kél", "ring", "int", "vár", "zúg", "susog",
+    "sóhajt", "dalol", "zokog", "virraszt", "álmodik", "álmodom", "várlak", "várok", "jön", "megy",
+    "száll", "szállnak", "hull", "hullnak", "nyílik", "hervad", "borong", "mereng", "csendül",
+    "alszik", "ébred", "suhan", "lobog", "remeg", "kacag", "szeret", "szeretlek", "feledem",
+    "kiált", "dobog", "dereng", "villan", "fénylik", "fakad", "lengedez", "zendül", "rezdül",
+    "ringat", "pihen", "nyugszik", "elmúlik", "elhervad", "eltűnik", "visszatér", "muzsikál",
+    "tündököl", "szikrázik", "csillámlik", "ragyog", "ragyognak", "zúgnak", "jőnek", "visszhangzanak",
 };
 
 const char* const kBeeWords[] = {"méh", "méhek", "méhecske", "méhkas", "méhraj", "méhes", "méhzümmögés"};
@@ -136,19 +139,25 @@ Vocabulary::Vocabulary()
     , m_months(toVector(kMonths))
     , m_periods(toVector(kPeriods))
 {
-    // Duplicates in the source list are dropped so that every word has the
-    // same chance; the set keeps the order fixed.
+    // A word listed in two classes keeps the first; the order stays fixed.
     std::set<std::string> seen;
-    for (const char* text : kVerseWords) {
-        if (!seen.insert(text).second)
-            continue;
-        Word w{text, utf8::length(text), static_cast<int>(std::string(text).size())};
-        const int index = static_cast<int>(m_words.size());
-        m_byLength[w.chars].push_back(index);
-        m_byShape[{w.chars, w.extraBytes()}].push_back(index);
-        m_longest = std::max(m_longest, w.chars);
-        m_words.push_back(std::move(w));
-    }
+    auto addClass = [&](WordClass cls, const auto& texts) {
+        for (const char* text : texts) {
+            if (!seen.insert(text).second)
+                continue;
+            Word w{text, utf8::length(text), static_cast<int>(std::string(text).size()), cls};
+            const int index = static_cast<int>(m_words.size());
+            m_byLength[w.chars].push_back(index);
+            m_byClassLength[{cls, w.chars}].push_back(index);
+            m_byShape[{w.chars, w.extraBytes()}].push_back(index);
+            m_longest = std::max(m_longest, w.chars);
+            m_words.push_back(std::move(w));
+        }
+    };
+    addClass(WordClass::Function, kFunctionWords);
+    addClass(WordClass::Noun, kNouns);
+    addClass(WordClass::Adjective, kAdjectives);
+    addClass(WordClass::Verb, kVerbs);
     for (int n = 1; n <= m_longest; ++n)
         if (m_byLength[n].empty())
             throw std::logic_error("word list has no word of " + std::to_string(n) + " letters");
@@ -175,4 +184,10 @@ const std::vector<int>& Vocabulary::wordsOfShape(int chars, int extraBytes) cons
 {
     const auto it = m_byShape.find({chars, extraBytes});
     return it == m_byShape.end() ? m_none : it->second;
+}
+
+const std::vector<int>& Vocabulary::wordsOf(WordClass cls, int chars) const
+{
+    const auto it = m_byClassLength.find({cls, chars});
+    return it == m_byClassLength.end() ? m_none : it->second;
 }

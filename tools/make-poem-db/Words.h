@@ -9,10 +9,13 @@
 // a straight quote, a "%" or the letters "méh" in a row: the search figures
 // of the collection depend on where those occur, and the generator places
 // them itself.
+enum class WordClass { Function, Noun, Adjective, Verb };
+
 struct Word {
     std::string text;
     int chars = 0;
     int bytes = 0;
+    WordClass cls = WordClass::Noun;
     int extraBytes() const { return bytes - chars; }
 };
 
@@ -23,6 +26,8 @@ public:
     int longestWord() const { return m_longest; }
     // Every length from 1 to longestWord() has at least one word.
     const std::vector<int>& wordsOfLength(int chars) const { return m_byLength.at(chars); }
+    // Words of one class and length; empty when there is none.
+    const std::vector<int>& wordsOf(WordClass cls, int chars) const;
     // Words of the given length whose UTF-8 form is `extraBytes` longer than
     // their character count; empty when there is none.
     const std::vector<int>& wordsOfShape(int chars, int extraBytes) const;
@@ -43,6 +48,7 @@ public:
 private:
     std::vector<Word> m_words;
     std::map<int, std::vector<int>> m_byLength;
+    std::map<std::pair<WordClass, int>, std::vector<int>> m_byClassLength;
     std::map<std::pair<int, int>, std::vector<int>> m_byShape;
     std::vector<int> m_none;
     int m_longest = 0;
