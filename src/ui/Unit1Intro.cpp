@@ -27,9 +27,11 @@ enum Style { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 // Every label of the page: 646 x 39 at left 12, one line, centred at the top
 // of its box. Labels are made in the order they lie on top of each other, so
 // where boxes overlap the later one takes the pointer and the clicks.
-TLabel *introLabel(QWidget *page, int top, int pixelSize, int style, const QString &text)
+TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int style,
+                   const QString &text)
 {
     auto *label = new TLabel(page);
+    label->setObjectName(QLatin1String(name));
     QFont font; // only what is set here overrides the window font
     font.setPixelSize(pixelSize);
     font.setBold(style & Bold);
@@ -65,21 +67,25 @@ void TForm1::buildIntroPage()
 {
     QWidget *page = TabSheet3;
 
-    Label1 = introLabel(page, 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
+    Label1 = introLabel(page, "Label1", 32, 32, Bold,
+                        QStringLiteral("Zelmor összes költeménye"));
     Label1->setForegroundRole(QPalette::Link); // the system's hyperlink colour
-    Label2 = introLabel(page, 96, 24, Bold | Italic, QStringLiteral("Készítette: Dravec."));
+    Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
+                        QStringLiteral("Készítette: Dravec."));
     Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour
-    Label3 = introLabel(page, 160, 21, Regular, contactAddress());
-    Label4 = introLabel(page, 192, 21, Regular,
+    Label3 = introLabel(page, "Label3", 160, 21, Regular, contactAddress());
+    Label4 = introLabel(page, "Label4", 192, 21, Regular,
                         QStringLiteral("Tel.: ") + contactPhone() + QLatin1Char('.'));
-    Label5 = introLabel(page, 218, 21, Underline, QStringLiteral("E-mail: ") + contactEmail());
-    Label6 = introLabel(page, 274, 21, Underline, contactHome());
-    Label7 = introLabel(page, 308, 21, Underline, contactSite2());
-    Label8 = introLabel(page, 342, 21, Underline, contactSite3());
-    Label9 = introLabel(page, 376, 21, Underline,
+    Label5 = introLabel(page, "Label5", 218, 21, Underline,
+                        QStringLiteral("E-mail: ") + contactEmail());
+    Label6 = introLabel(page, "Label6", 274, 21, Underline, contactHome());
+    Label7 = introLabel(page, "Label7", 308, 21, Underline, contactSite2());
+    Label8 = introLabel(page, "Label8", 342, 21, Underline, contactSite3());
+    Label9 = introLabel(page, "Label9", 376, 21, Underline,
                         QStringLiteral("Android alkalmazások - Google Play "));
-    Label13 = introLabel(page, 424, 21, Italic,
-                         QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !"));
+    Label13 = introLabel(
+        page, "Label13", 424, 21, Italic,
+        QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !"));
 
     for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
         colour(label, QColor(0, 128, 128)); // teal

@@ -1,6 +1,142 @@
-// Scaffolding: replaced by the search page.
+// The search page: the phrase box, the start and reset buttons and the hit
+// count. Both buttons swap the statement of FDQuery1 and bring the poem list
+// to the front.
 #include "Unit1.h"
 
-void TForm1::buildSearchPage() {}
-void TForm1::BitBtn1Click() {}
-void TForm1::BitBtn2Click() {}
+#include "ErrorReport.h"
+#include "Hint.h"
+#include "SearchStatement.h"
+#include "SqlWaitCursor.h"
+#include "TBitBtn.h"
+#include "TFDQuery.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <exception>
+#include <limits>
+
+namespace {
+
+QFont boldFont()
+{
+    QFont font; // family and colour come from the window
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QString &text)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(boldFont());
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// A horizontal rule: 3 px high with a raised one-pixel bevel.
+QFrame *rule(QWidget *page, const char *name, int top)
+{
+    auto *frame = new QFrame(page);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(1);
+    frame->setGeometry(48, top, 569, 3);
+    frame->setFocusPolicy(Qt::NoFocus);
+    return frame;
+}
+
+TBitBtn *button(QWidget *page, const char *name, int top, const QString &caption,
+                const QString &glyph)
+{
+    auto *btn = new TBitBtn(caption, page);
+    btn->setObjectName(QLatin1String(name));
+    btn->loadGlyph(glyph);
+    btn->setGeometry(48, top, 569, 25);
+    // Neither button is the window's default: Enter in the phrase box starts
+    // nothing. Enter on the focused button itself clicks it, as Space does.
+    btn->setAutoDefault(false);
+    btn->setDefault(false);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), btn);
+        enter->setContext(Qt::WidgetShortcut);
+        QObject::connect(enter, &QShortcut::activated, btn, &TBitBtn::click);
+    }
+    hint::set(btn, QStringLiteral("Keresés indítása !"));
+    return btn;
+}
+
+} // namespace
+
+void TForm1::buildSearchPage()
+{
+    QWidget *page = TabSheet2;
+
+    Label10 = boldLabel(page, "Label10", 48, 80, QStringLiteral("Keresendő kifejezés:"));
+
+    Edit1 = new QLineEdit(page);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFont(boldFont());
+    Edit1->setGeometry(48, 99, 569, 21);
+    // The phrase has no length limit; QLineEdit would otherwise cut it at 32767.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Edit1->setText(QStringLiteral("Edit1")); // emptied by the start-up sequence
+
+    BitBtn1 = button(page, "BitBtn1", 144, QStringLiteral("Keresés indítása"),
+                     QStringLiteral(":/glyphs/hand-left.bmp"));
+    Panel1 = rule(page, "Panel1", 192);
+
+    Label11 = boldLabel(page, "Label11", 48, 256,
+                        QStringLiteral("Keresés eredménye /találat/:"));
+    // The hit count is left-aligned in a box reaching to the rules' right
+    // edge, so a longer number simply grows to the right.
+    Label12 = boldLabel(page, "Label12", 240, 256, QStringLiteral("0"));
+    Label12->resize(617 - 240, Label12->height());
+    Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Panel2 = rule(page, "Panel2", 336);
+    BitBtn2 = button(page, "BitBtn2", 400,
+                     QStringLiteral("Korábbi keresés törlése /alaphelyzet/"),
+                     QStringLiteral(":/glyphs/hand-up.bmp"));
+
+    setTabOrder(Edit1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+
+    connect(BitBtn1, &TBitBtn::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn2, &TBitBtn::clicked, this, &TForm1::BitBtn2Click);
+}
+
+// The wait cursor lives inside the try block: it is gone before the error
+// report shows. A failure skips the remaining steps, so the hit label keeps
+// its number, the search page stays in front and, on reset, the phrase stays.
+void TForm1::BitBtn1Click()
+{
+    try {
+        const SqlWaitCursor wait;
+        const QString phrase = Edit1->text();
+        statements::swap(*FDQuery1, statements::search(phrase));
+        Label12->setText(QString::number(FDQuery1->recordCount()));
+        selectPage(0);
+    } catch (const std::exception &error) {
+        showErrorReport(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::BitBtn2Click()
+{
+    try {
+        const SqlWaitCursor wait;
+        statements::swap(*FDQuery1, statements::listAll());
+        Edit1->clear();
+        Label12->setText(QString::number(FDQuery1->recordCount()));
+        selectPage(0);
+    } catch (const std::exception &error) {
+        showErrorReport(QString::fromUtf8(error.what()));
+    }
+}
