@@ -12,7 +12,9 @@
 #include "PoemFile.h"
 #include "Words.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -51,19 +53,27 @@ int main(int argc, char** argv)
         if (argc != 2 || first.empty() || first[0] == '-')
             return usage();
 
-        // A file that fails its checks is removed, so that the next build
-        // does not take it for an up-to-date output.
+        // The file is built under a temporary name and takes its real name
+        // only once every check holds, so a failed or broken-off run never
+        // leaves a file that the next build would take for up to date.
+        const std::string output = first;
+        const std::string partial = output + ".partial";
+        std::remove(output.c_str());
         try {
             const Vocabulary vocabulary;
             const Collection collection(vocabulary);
-            poemfile::writeExactSize(first, collection);
-            if (verify(first) == 0)
-                return 0;
+            poemfile::writeExactSize(partial, collection);
+            if (verify(partial) == 0) {
+                if (std::rename(partial.c_str(), output.c_str()) == 0)
+                    return 0;
+                std::cerr << "make-poem-db: cannot rename " << partial << " to " << output << ": "
+                          << std::strerror(errno) << "\n";
+            }
         } catch (...) {
-            std::remove(first.c_str());
+            std::remove(partial.c_str());
             throw;
         }
-        std::remove(first.c_str());
+        std::remove(partial.c_str());
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "make-poem-db: " << e.what() << "\n";
