@@ -37,16 +37,16 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-bool TApplication::loadQtTranslations(const QLocale &locale)
+QTranslator *TApplication::loadQtTranslations(const QLocale &locale)
 {
     auto *translator = new QTranslator(this);
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
     installTranslator(translator);
-    return true;
+    return translator;
 }
 
 bool TApplication::registerTahoma()

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 class QLocale;
+class QTranslator;
 
 // The application object. Besides Qt's own set-up it loads Qt's translations
 // for the system's language (so the Yes/No buttons of the exit question
@@ -18,8 +19,9 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Installs qtbase_<lang>.qm for `locale` from Qt's translation
-    // directory; false when there is none for that language.
-    bool loadQtTranslations(const QLocale &locale);
+    // directory and returns it (owned by the application); null when there
+    // is none for that language.
+    QTranslator *loadQtTranslations(const QLocale &locale);
 
     // Registers the metric-compatible Tahoma of Debian's fonts-wine; false
     // when it is not installed (the system sans is used then).

@@ -1,0 +1,257 @@
+// The start-up sequence: a normal start and each failing step, with its own
+// text, no main window and nothing after the box.
+
+#include "ShellTestSupport.h"
+
+#include "ApplicationTitle.h"
+#include "TFDQuery.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+// Counts the Show events a widget receives.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalStart();
+    void leftOverFileIsReplaced();
+    void failingStep_data();
+    void failingStep();
+    void secondCopy();
+    void realFailureBox();
+};
+
+void StartupTest::normalStart()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    Program p;
+    QCOMPARE(p.form1.PageControl1->currentIndex(), 2); // the layout's active page
+    ShowCounter introShows;
+    p.form1.TabSheet3->installEventFilter(&introShows);
+
+    p.form1.show();
+    QVERIFY(p.form1.startedUp());
+    QVERIFY(p.form1.isVisible());
+    QVERIFY(boxes.failures.isEmpty());
+    QVERIFY(boxes.reports.isEmpty());
+
+    QCOMPARE(p.form1.v_prdir, QDir::currentPath());
+    QCOMPARE(p.form1.Edit1->text(), QString());
+    QCOMPARE(p.form1.Label12->text(), QStringLiteral("406"));
+    QVERIFY(p.form1.FDQuery1->active());
+    QCOMPARE(p.form1.FDQuery1->recordCount(), 406);
+    QCOMPARE(p.form1.PageControl1->currentIndex(), 0);
+
+    runLoop(50);
+    QCOMPARE(introShows.shows, 0); // the introduction page was never shown
+    QVERIFY(!p.form1.TabSheet3->isVisible());
+
+    const QByteArray written = fileBytes(dir.database());
+    QCOMPARE(written.size(), embeddedCollection().size());
+    QVERIFY(written == embeddedCollection());
+}
+
+void StartupTest::leftOverFileIsReplaced()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    for (const QByteArray &leftOver : {QByteArray("short"), QByteArray(3 * 1024 * 1024, 'x')}) {
+        QFile file(dir.database());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(leftOver);
+        file.close();
+
+        Program p;
+        p.form1.show();
+        QVERIFY(p.form1.startedUp());
+        QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+    }
+    QVERIFY(boxes.failures.isEmpty());
+}
+
+using Arrange = std::function<void(const WorkDir &dir, Program &p)>;
+Q_DECLARE_METATYPE(Arrange)
+
+void StartupTest::failingStep_data()
+{
+    QTest::addColumn<Arrange>("arrange");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fileStays");
+
+    // Step 3: root may write anywhere on disk, but not into /proc.
+    QTest::newRow("working directory not writable")
+        << Arrange([](const WorkDir &, Program &) { QDir::setCurrent(QStringLiteral("/proc")); })
+        << QStringLiteral("Hiba történt - 2 !") << false;
+    QTest::newRow("a directory named Zelmor.db")
+        << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
+        << QStringLiteral("Hiba történt - 2 !") << false;
+
+    // Step 4: the file vanishes between the write and the test.
+    QTest::newRow("file gone after the write")
+        << Arrange([](const WorkDir &dir, Program &p) {
+               p.form1.v_afterStep = [path = dir.database()](int step) {
+                   if (step == 3)
+                       QFile::remove(path);
+               };
+           })
+        << QStringLiteral("Nem található az adatállomány !") << false;
+
+    // Step 5: SQLite refuses paths longer than 512 bytes, which the file
+    // system still takes.
+    QTest::newRow("path too long for SQLite")
+        << Arrange([](const WorkDir &dir, Program &) {
+               const QString name(100, QLatin1Char('a'));
+               const QString deep = dir.path() + QStringLiteral("/%1/%1/%1/%1/%1/%1").arg(name);
+               QVERIFY(QDir().mkpath(deep));
+               QDir::setCurrent(deep);
+           })
+        << QStringLiteral("Adatállomány nem nyitható meg !") << true;
+    // Step 5: a file that is no database, put in its place after the test.
+    QTest::newRow("file replaced by no database")
+        << Arrange([](const WorkDir &dir, Program &p) {
+               p.form1.v_afterStep = [path = dir.database()](int step) {
+                   if (step != 4)
+                       return;
+                   QFile file(path);
+                   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                       file.write(QByteArray(8192, 'x'));
+               };
+           })
+        << QStringLiteral("Adatállomány nem nyitható meg !") << true;
+
+    // Step 6: the query's statement names a table the database lacks.
+    QTest::newRow("statement fails")
+        << Arrange([](const WorkDir &, Program &p) {
+               p.form1.FDQuery1->setSQL(QStringLiteral("Select * from tbl_Missing"));
+           })
+        << QStringLiteral("Lekérdezés nem hajtható végre !") << true;
+}
+
+void StartupTest::failingStep()
+{
+    QFETCH(Arrange, arrange);
+    QFETCH(QString, text);
+    QFETCH(bool, fileStays);
+
+    WorkDir dir;
+    BoxRecorder boxes;
+    QString expectedFile;
+    {
+        Program p;
+        arrange(dir, p);
+        if (QTest::currentTestFailed())
+            return;
+        expectedFile = QDir::currentPath() + QStringLiteral("/Zelmor.db");
+
+        p.form1.show();
+        QDir::setCurrent(dir.path());
+        QCOMPARE(boxes.failures, QStringList{text});
+        QVERIFY(!p.form1.startedUp());
+        QVERIFY(!p.form1.isVisible());
+        QVERIFY(p.form1.windowHandle() == nullptr || !p.form1.windowHandle()->isVisible());
+        QCOMPARE(boxes.questions, 0);
+        QVERIFY(boxes.reports.isEmpty());
+        // No later step ran.
+        QCOMPARE(p.form1.Edit1->text(), QStringLiteral("Edit1"));
+        QCOMPARE(p.form1.Label12->text(), QStringLiteral("0"));
+        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+    }
+    // The windows are gone as at the program's end: nothing else was asked
+    // or shown, and a file that step 3 wrote stays.
+    QCOMPARE(boxes.failures.size(), 1);
+    QCOMPARE(boxes.questions, 0);
+    if (fileStays)
+        QVERIFY2(QFileInfo(expectedFile).isFile(), qPrintable(expectedFile));
+}
+
+// A second copy in the same directory: another real process runs the program
+// and holds the file; this copy fails at the write and leaves it alone.
+// Ending the first copy by a termination signal asks nothing and leaves the
+// file.
+void StartupTest::secondCopy()
+{
+    WorkDir dir;
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ZELMOR_EXECUTABLE), {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.database()).size() == embeddedCollection().size(), 10000);
+    QTest::qWait(300); // past the connect and the query
+
+    BoxRecorder boxes;
+    {
+        Program p;
+        p.form1.show();
+        QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 2 !")});
+        QVERIFY(!p.form1.isVisible());
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+
+    first.terminate(); // SIGTERM
+    QVERIFY(first.waitForFinished(5000));
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit); // killed by the signal
+    QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+}
+
+// The real box: the step's text, no icon, one OK, the application title.
+void StartupTest::realFailureBox()
+{
+    WorkDir dir;
+    QString seenText, seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::Warning;
+    int buttons = 0;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        seenIcon = box->icon();
+        buttons = box->buttons().size();
+        answered = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    prompts::showFailureBox(QStringLiteral("Hiba történt - 1 !"));
+    QVERIFY(answered);
+    QCOMPARE(seenText, QStringLiteral("Hiba történt - 1 !"));
+    QCOMPARE(seenTitle, applicationTitle());
+    QCOMPARE(seenTitle, QStringLiteral("tst_startup")); // the first character as it stands
+    QCOMPARE(seenIcon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, 1);
+}
+
+ZELMOR_SHELL_TEST_MAIN(StartupTest)
+#include "tst_startup.moc"
