@@ -1,0 +1,247 @@
+// The two ways of ending the program behind the exit question, the real
+// Yes/No box, and the ends that ask nothing.
+
+#include "ShellTestSupport.h"
+
+#include "ExitQuestionBox.h"
+#include "TFDQuery.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <QWindow>
+
+namespace {
+
+const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
+
+enum class Path { CloseBox, Menu };
+
+// Runs Kilépés as the menu does, inside the application's own loop, and
+// returns that loop's exit code: 0 when the command ended the program, -7
+// when the loop had to be ended from outside.
+int runKilepes(TForm1 &form)
+{
+    QTimer::singleShot(0, &form, [&form] { form.Kilps1->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-7); });
+    guard.start(1500);
+    const int code = QCoreApplication::exec();
+    guard.stop();
+    return code;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Path)
+
+class ExitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exitPaths_data();
+    void exitPaths();
+    void realQuestion_data();
+    void realQuestion();
+    void realQuestionNo();
+    void kilepesWithRealBoxAsksOnce();
+    void sessionEndAsksNothing();
+};
+
+void ExitTest::exitPaths_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("panelAfterNo");
+
+    QTest::newRow("close box, Yes") << Path::CloseBox << true << QString();
+    QTest::newRow("close box, No") << Path::CloseBox << false << ExitPrompt;
+    QTest::newRow("Kilépés, Yes") << Path::Menu << true << QString();
+    QTest::newRow("Kilépés, No") << Path::Menu << false << QString();
+}
+
+void ExitTest::exitPaths()
+{
+    QFETCH(Path, path);
+    QFETCH(bool, yes);
+    QFETCH(QString, panelAfterNo);
+
+    WorkDir dir;
+    BoxRecorder boxes({yes});
+    Program p;
+    p.form1.show();
+    QVERIFY(p.form1.startedUp());
+    p.form1.StatusPanel0->setText(QStringLiteral("előtte"));
+
+    if (path == Path::CloseBox) {
+        const bool closed = p.form1.close();
+        QCOMPARE(closed, yes);
+        QCOMPARE(p.form1.isVisible(), !yes);
+    } else {
+        const int code = runKilepes(p.form1);
+        QCOMPARE(code, yes ? 0 : -7); // Yes ends the loop itself
+        QVERIFY(p.form1.isVisible()); // never through the close event
+    }
+
+    QCOMPARE(boxes.questions, 1);
+    QCOMPARE(boxes.promptsSeen, QStringList{ExitPrompt}); // while the question was open
+    QVERIFY(boxes.failures.isEmpty());
+    QVERIFY(boxes.reports.isEmpty());
+
+    if (yes) {
+        QCOMPARE(p.form1.StatusPanel0->text(), QString());
+        QVERIFY(!p.form1.FDQuery1->active());
+        QVERIFY(!p.form1.FDConnection1.connected());
+        QVERIFY2(!QFileInfo::exists(dir.database()), "no file after Yes");
+    } else {
+        QCOMPARE(p.form1.StatusPanel0->text(), panelAfterNo);
+        QVERIFY(p.form1.isVisible());
+        QVERIFY(p.form1.FDQuery1->active());
+        QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+    }
+}
+
+void ExitTest::realQuestion_data()
+{
+    QTest::addColumn<QLocale>("language");
+    QTest::addColumn<QString>("yesText");
+    QTest::addColumn<QString>("noText");
+
+    QTest::newRow("untranslated") << QLocale::c() << QStringLiteral("&Yes") << QStringLiteral("&No");
+    QTest::newRow("Hungarian") << QLocale(QLocale::Hungarian, QLocale::Hungary)
+                               << QStringLiteral("&Igen") << QStringLiteral("&Nem");
+}
+
+// The real box: Escape and the close button do nothing, Enter answers Yes.
+void ExitTest::realQuestion()
+{
+    QFETCH(QLocale, language);
+    QFETCH(QString, yesText);
+    QFETCH(QString, noText);
+
+    QTranslator *translator = nullptr;
+    if (language != QLocale::c()) {
+        translator = static_cast<TApplication *>(qApp)->loadQtTranslations(language);
+        QVERIFY2(translator, "Qt's translations (qt6-translations-l10n) are missing");
+    }
+    const auto unload = qScopeGuard([translator] {
+        if (translator) {
+            qApp->removeTranslator(translator);
+            delete translator;
+        }
+    });
+
+    QWidget owner;
+    owner.show();
+    struct Seen
+    {
+        bool found = false, afterEscape = false, afterClose = false;
+        QString title, text, yes, no;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        int buttons = 0;
+        bool yesIsDefault = false;
+        bool modal = false;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.found = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->buttons().size();
+        seen.yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
+        seen.no = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
+        seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        seen.modal = box->isModal();
+
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        seen.afterEscape = box->isVisible();
+        box->close();
+        if (box->windowHandle())
+            box->windowHandle()->close(); // as the title bar's close button
+        QCoreApplication::processEvents();
+        seen.afterClose = box->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const bool answer = prompts::askExitQuestion(&owner);
+
+    QVERIFY(seen.found);
+    QVERIFY2(seen.afterEscape, "Escape closed the box");
+    QVERIFY2(seen.afterClose, "the close button closed the box");
+    QVERIFY2(answer, "Enter did not answer Yes");
+    QCOMPARE(seen.title, QStringLiteral("Figyelem:"));
+    QCOMPARE(seen.text, QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, 2);
+    QCOMPARE(seen.yes, yesText);
+    QCOMPARE(seen.no, noText);
+    QVERIFY(seen.yesIsDefault);
+    QVERIFY(seen.modal);
+}
+
+void ExitTest::realQuestionNo()
+{
+    QWidget owner;
+    owner.show();
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!prompts::askExitQuestion(&owner));
+}
+
+// Kilépés, the real box, Enter: one question, the program ends, no file.
+void ExitTest::kilepesWithRealBoxAsksOnce()
+{
+    WorkDir dir;
+    Program p;
+    p.form1.show();
+    QVERIFY(p.form1.startedUp());
+
+    int boxesSeen = 0;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&boxesSeen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++boxesSeen;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answerer.start(20);
+    const int code = runKilepes(p.form1);
+    QTest::qWait(100); // a second question would come now
+    answerer.stop();
+
+    QCOMPARE(code, 0);
+    QCOMPARE(boxesSeen, 1);
+    QVERIFY(!QFileInfo::exists(dir.database()));
+}
+
+// The desktop session ends: the window closes without a question and the
+// file stays for the next start.
+void ExitTest::sessionEndAsksNothing()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    {
+        Program p;
+        p.form1.show();
+        QVERIFY(p.form1.startedUp());
+        p.form1.sessionEnding();
+        QVERIFY(p.form1.close());
+    }
+    QCOMPARE(boxes.questions, 0);
+    QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+}
+
+ZELMOR_SHELL_TEST_MAIN(ExitTest)
+#include "tst_exit.moc"
