@@ -110,8 +110,12 @@ int TForm2::ShowModal()
         // window keeps its place and opens where it was left.
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (screen) {
+            // The window with its frame is centred; a created window knows
+            // its frame on platforms that decorate it themselves.
+            create();
             const QRect area = screen->availableGeometry();
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area).topLeft());
+            const QSize outer = frameGeometry().size();
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area).topLeft());
         }
         v_placed = true;
     }

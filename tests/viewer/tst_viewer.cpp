@@ -1,0 +1,411 @@
+// The poem viewer on its own: its bindings to the query, the navigator and
+// its flags, line breaks, the longest text, and how it opens and closes.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "Hint.h"
+#include "TBindSourceDB.h"
+#include "TBitBtn.h"
+#include "TDBNavigator.h"
+#include "Unit2.h"
+#include "ViewerFixture.h"
+
+namespace {
+
+const char *const Longest =
+    "Select * from tbl_Data where length(VERS) = (Select max(length(VERS)) from tbl_Data)";
+
+QString field(TFDQuery &q, const char *name)
+{
+    return q.fieldByName(QString::fromLatin1(name)).toString();
+}
+
+} // namespace
+
+class TestViewer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ViewerFixture> fx;
+    std::unique_ptr<QWidget> owner;
+    TForm2 *form = nullptr;
+
+    TFDQuery &q() { return *fx->query; }
+    QToolButton *nav(TDBNavigator::Button b) { return form->DBNavigator1->button(b); }
+    QString enabledButtons()
+    {
+        QString s;
+        for (auto b : {TDBNavigator::First, TDBNavigator::Prior, TDBNavigator::Next, TDBNavigator::Last})
+            s += nav(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+    // Shows the viewer modally; `inside` runs in its loop and must not
+    // assert (the window has to be closed whatever it finds). Returns false
+    // if no modal window was there.
+    bool showModal(const std::function<void(QWidget *)> &inside)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, form, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            seen = modal == form;
+            if (modal) {
+                inside(modal);
+                modal->close();
+            }
+        });
+        form->ShowModal();
+        return seen && !form->isVisible();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ViewerFixture>();
+        owner = std::make_unique<QWidget>();
+        owner->resize(702, 552);
+        owner->show();
+        form = new TForm2(owner.get(), fx->query.get(), &fx->source);
+        q().open();
+    }
+
+    void cleanup()
+    {
+        owner.reset(); // owns the viewer
+        fx.reset();
+    }
+
+    void windowFrame()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral(" Találat:"));
+        QCOMPARE(form->size(), QSize(410, 512));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                           | Qt::WindowContextHelpButtonHint)));
+        QCOMPARE(form->parentWidget(), owner.get());
+        QVERIFY(form->isHidden());
+        QVERIFY(form->Memo1->isReadOnly());
+        QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        // Panel2's two bevels and border put the memo's corner at 7, 7.
+        QCOMPARE(form->Memo1->geometry(), QRect(7, 7, 396, 292));
+        QCOMPARE(form->Panel2->contentsRect().topLeft(), QPoint(7, 7));
+    }
+
+    void bindingsFollowTheQueryWhileHidden()
+    {
+        QCOMPARE(form->Label1->text(), field(q(), "CIM"));
+        QCOMPARE(form->Label2->text(), field(q(), "DATUM"));
+        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        q().moveTo(7);
+        QCOMPARE(form->Label1->text(), field(q(), "CIM"));
+        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
+    }
+
+    void searchWhileHiddenShownAtNextOpening()
+    {
+        fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
+        const QString title = field(q(), "CIM");
+        QCOMPARE(form->Label1->text(), title);
+        QString shownTitle, shownText, buttons;
+        QVERIFY(showModal([&](QWidget *) {
+            shownTitle = form->Label1->text();
+            shownText = form->Memo1->toPlainText();
+            buttons = enabledButtons();
+        }));
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownText, TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(buttons, QStringLiteral("0011"));
+    }
+
+    void emptyOrClosedSetShowsEmptyFields_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("search without hits") << false;
+        QTest::newRow("closed") << true;
+    }
+
+    void emptyOrClosedSetShowsEmptyFields()
+    {
+        QFETCH(bool, closed);
+        q().moveTo(3);
+        if (closed)
+            q().close();
+        else
+            fx->reopen(QStringLiteral("Select * from tbl_Data where CIM like '%qqqq%'"));
+        QString seen = QStringLiteral("unset");
+        QVERIFY(showModal([&](QWidget *) {
+            seen = form->Label1->text() + form->Label2->text() + form->Memo1->toPlainText()
+                   + enabledButtons();
+        }));
+        QCOMPARE(seen, QStringLiteral("0000"));
+    }
+
+    void navigatorFlags_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("clicks"); // F, P, N, L
+        QTest::addColumn<QString>("enabled"); // First Prior Next Last
+        QTest::addColumn<int>("row");
+        const QString all = QStringLiteral("Select * from tbl_Data");
+        const QString one = QStringLiteral("Select * from tbl_Data where AZ = 3300");
+        QTest::newRow("after open") << all << "" << "0011" << 0;
+        QTest::newRow("next") << all << "N" << "1111" << 1;
+        QTest::newRow("last") << all << "L" << "1100" << 405;
+        QTest::newRow("last then prior") << all << "LP" << "1111" << 404;
+        QTest::newRow("next then first") << all << "NF" << "0011" << 0;
+        QTest::newRow("next then prior") << all << "NP" << "1111" << 0;
+        QTest::newRow("prior on first row") << all << "NPP" << "0011" << 0;
+        QTest::newRow("one row, open") << one << "" << "0011" << 0;
+        QTest::newRow("one row, next") << one << "N" << "1100" << 0;
+        QTest::newRow("one row, last") << one << "L" << "1100" << 0;
+    }
+
+    void navigatorFlags()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, clicks);
+        QFETCH(QString, enabled);
+        QFETCH(int, row);
+        fx->reopen(sql);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        for (const QChar c : clicks) {
+            const auto which = c == 'F' ? TDBNavigator::First : c == 'P' ? TDBNavigator::Prior
+                             : c == 'N' ? TDBNavigator::Next : TDBNavigator::Last;
+            QVERIFY(nav(which)->isEnabled());
+            QTest::mouseClick(nav(which), Qt::LeftButton);
+        }
+        QCOMPARE(enabledButtons(), enabled);
+        QCOMPARE(q().recNo(), row);
+        QCOMPARE(form->Label1->text(), field(q(), "CIM"));
+        form->close();
+    }
+
+    void navigatorTakesNoFocusAndCarriesHints()
+    {
+        QCOMPARE(form->DBNavigator1->focusPolicy(), Qt::NoFocus);
+        const QStringList hints = {"Első rekord|Első rekord !", "Előző rekord|Előző rekord !",
+                                   "Következő rekord|Következő rekord !",
+                                   "Utolsó rekord|Utolsó rekord !"};
+        for (int i = 0; i < 4; ++i) {
+            QToolButton *b = nav(TDBNavigator::Button(i));
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(hint::of(b), hints[i]);
+            QCOMPARE(b->toolTip(), hint::shortPart(hints[i]));
+            QCOMPARE(b->size(), QSize(92, 33));
+        }
+        QCOMPARE(form->DBNavigator1->geometry(), QRect(24, 360, 368, 33));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->Memo1->setFocus();
+        QTest::mouseClick(nav(TDBNavigator::Next), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
+        form->close();
+    }
+
+    void priorAndNextRepeatWhileHeld_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("repeats");
+        QTest::newRow("First") << int(TDBNavigator::First) << false;
+        QTest::newRow("Prior") << int(TDBNavigator::Prior) << true;
+        QTest::newRow("Next") << int(TDBNavigator::Next) << true;
+        QTest::newRow("Last") << int(TDBNavigator::Last) << false;
+    }
+
+    void priorAndNextRepeatWhileHeld()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, repeats);
+        q().moveTo(200); // room in both directions, all flags clear
+        QToolButton *b = nav(TDBNavigator::Button(button));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(b->isEnabled());
+        QSignalSpy moves(&q(), &TFDQuery::recordChanged);
+        QElapsedTimer held;
+        QTest::mousePress(b, Qt::LeftButton);
+        held.start();
+        QTest::qWait(200);
+        if (held.elapsed() < 380)
+            QCOMPARE(moves.count(), 0); // nothing before the first repeat
+        while (held.elapsed() < 1000)
+            QTest::qWait(20);
+        const int whileHeld = moves.count();
+        QTest::mouseRelease(b, Qt::LeftButton);
+        const int afterRelease = moves.count();
+        QTest::qWait(250);
+        if (repeats) {
+            // Repeats at 400, 500, ... 1000 ms: seven on an idle machine.
+            QVERIFY2(whileHeld >= 3 && whileHeld <= 7, qPrintable(QString::number(whileHeld)));
+        } else {
+            QCOMPARE(whileHeld, 0);
+        }
+        QCOMPARE(afterRelease, whileHeld + 1); // the release is the click
+        QCOMPARE(moves.count(), afterRelease);  // and nothing after it
+        form->close();
+    }
+
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << "A\r\nB\r\n\r\nC" << "A\nB\n\nC";
+        QTest::newRow("LF") << "A\nB\n\nC" << "A\nB\n\nC";
+        QTest::newRow("CR") << "A\rB\r\rC" << "A\nB\n\nC";
+        QTest::newRow("LF CR is two") << "A\n\rB" << "A\n\nB";
+        QTest::newRow("trailing") << "A\r\n" << "A\n";
+        QTest::newRow("none") << "A" << "A";
+    }
+
+    void lineBreaks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(TBindSourceDB::memoText(stored), shown);
+    }
+
+    void lfOnlyTextShowsTheSameLinesAsCrLf()
+    {
+        const int lf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) = 0"));
+        const int crlf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) > 0"));
+        for (const int row : {lf, crlf}) {
+            q().moveTo(row);
+            const QString text = field(q(), "VERS");
+            const QStringList lines = QString(text).replace("\r\n", "\n").split('\n');
+            QCOMPARE(form->Memo1->blockCount(), lines.size());
+            QTextBlock block = form->Memo1->document()->firstBlock();
+            for (const QString &line : lines) {
+                QCOMPARE(block.text(), line);
+                block = block.next();
+            }
+        }
+    }
+
+    void longestPoemShownWholeAndScrollable()
+    {
+        fx->reopen(QString::fromLatin1(Longest));
+        const QString text = field(q(), "VERS");
+        QVERIFY(text.size() > 360000);
+        const QString shown = TBindSourceDB::memoText(text);
+        QCOMPARE(form->Memo1->toPlainText(), shown);
+        QCOMPARE(form->Memo1->blockCount(), shown.count('\n') + 1);
+        QVERIFY(form->Memo1->blockCount() > 11000);
+
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QScrollBar *bar = form->Memo1->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        // The last line is inside the memo's window.
+        const QPoint bottom(5, form->Memo1->viewport()->height() - 3);
+        const QTextCursor atBottom = form->Memo1->cursorForPosition(bottom);
+        QCOMPARE(atBottom.block().blockNumber(), form->Memo1->blockCount() - 1);
+        QCOMPARE(atBottom.block().text(), shown.mid(shown.lastIndexOf('\n') + 1));
+        form->close();
+    }
+
+    void memoKeptOnMoveThatFindsNoRowAndResetOnNewRow()
+    {
+        fx->reopen(QString::fromLatin1(Longest)); // one row
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QScrollBar *bar = form->Memo1->verticalScrollBar();
+        bar->setValue(500);
+        QTest::qWait(50); // the memo settles its layout around the new top
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 400);
+        QTest::mouseClick(nav(TDBNavigator::Next), Qt::LeftButton); // finds no row
+        QVERIFY(q().eof());
+        QCOMPARE(bar->value(), scrolled);
+        QTest::mouseClick(nav(TDBNavigator::Prior), Qt::LeftButton); // finds none either
+        QVERIFY(q().bof());
+        QCOMPARE(bar->value(), scrolled);
+
+        // In the whole list, stepping off the long poem shows the next one
+        // from its top, and stepping back shows the long one from its top.
+        const int row = fx->rowWhere(QStringLiteral("length(VERS) > 360000"));
+        fx->reopen(QStringLiteral("Select * from tbl_Data"));
+        q().moveTo(row);
+        bar->setValue(500);
+        QTest::mouseClick(nav(TDBNavigator::Prior), Qt::LeftButton);
+        QCOMPARE(bar->value(), 0);
+        QTest::mouseClick(nav(TDBNavigator::Next), Qt::LeftButton);
+        QCOMPARE(q().recNo(), row);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(form->Memo1->cursorForPosition(QPoint(5, 5)).block().blockNumber(), 0);
+        form->close();
+    }
+
+    void opensCentredThenWhereLeft()
+    {
+        QRect first;
+        QVERIFY(showModal([&](QWidget *w) {
+            first = w->frameGeometry();
+            w->move(40, 50);
+        }));
+        const QRect area = form->screen()->availableGeometry();
+        QVERIFY2(qAbs(first.center().x() - area.center().x()) <= 1
+                     && qAbs(first.center().y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                .arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())
+                                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        QPoint second;
+        QVERIFY(showModal([&](QWidget *w) { second = w->pos(); }));
+        QCOMPARE(second, QPoint(40, 50));
+    }
+
+    void escapeDoesNotCloseAndClosingHides()
+    {
+        bool visibleAfterEscape = false;
+        QWidget *focus = nullptr;
+        QVERIFY(showModal([&](QWidget *w) {
+            focus = w->focusWidget();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Escape);
+            QTest::keyClick(w, Qt::Key_Escape);
+            visibleAfterEscape = w->isVisible();
+        }));
+        QVERIFY(visibleAfterEscape);
+        QCOMPARE(focus, form->Memo1); // tab order 0
+        QVERIFY(form->isHidden());
+        QVERIFY(!form->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    void bitmapButtonsCarryTheirGlyphsAndNoAction()
+    {
+        QVERIFY(form->BitBtn1->glyph());
+        QVERIFY(form->BitBtn2->glyph());
+        QVERIFY(form->BitBtn1->glyph()->enabledImage() != form->BitBtn2->glyph()->enabledImage());
+        QCOMPARE(form->BitBtn1->caption(), QStringLiteral("Fotó"));
+        QCOMPARE(form->BitBtn2->caption(), QStringLiteral("Felolvas"));
+        QSignalSpy moves(&q(), &TFDQuery::recordChanged);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QCOMPARE(moves.count(), 0);
+        QVERIFY(form->isVisible());
+        form->close();
+    }
+};
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
