@@ -1,0 +1,213 @@
+// The poem list page in the main window with the viewer beside it: the
+// double click, the viewer following and moving the current row, and the
+// grid's column layout across searches.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "Hint.h"
+#include "SearchStatement.h"
+#include "TBitBtn.h"
+#include "TDBGrid.h"
+#include "TDBGridHeader.h"
+#include "TDBGridModel.h"
+#include "TDBNavigator.h"
+#include "TFDQuery.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+class TestListPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TForm1> form1;
+    TForm2 *form2 = nullptr;
+
+    TFDQuery &q() { return *form1->FDQuery1; }
+    TDBGrid *grid() { return form1->DBGrid1; }
+    QPoint cellCentre(int row, int column)
+    {
+        return grid()->visualRect(grid()->gridModel()->index(row, column)).center();
+    }
+
+    // What the viewer shows while it is open.
+    struct Seen
+    {
+        bool modal = false;
+        QString title;
+        QString text;
+        bool fotoEnabled = true;
+        bool felolvasEnabled = true;
+        QString navigator;
+    };
+
+    // Double clicks at `at` in `target`; `inside` runs in the viewer's loop,
+    // after which the viewer is closed.
+    Seen doubleClick(QWidget *target, QPoint at,
+                     const std::function<void()> &inside = {})
+    {
+        Seen seen;
+        QTimer::singleShot(0, form2, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            seen.modal = modal == form2;
+            seen.title = form2->Label1->text();
+            seen.text = form2->Memo1->toPlainText();
+            seen.fotoEnabled = form2->BitBtn1->isEnabled();
+            seen.felolvasEnabled = form2->BitBtn2->isEnabled();
+            for (int i = 0; i < 4; ++i)
+                seen.navigator += form2->DBNavigator1->button(TDBNavigator::Button(i))->isEnabled() ? '1' : '0';
+            if (inside)
+                inside();
+            if (modal)
+                modal->close();
+        });
+        // The first press is an ordinary click, as in a real double click.
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        return seen;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        form1 = std::make_unique<TForm1>();
+        form2 = new TForm2(form1.get(), form1->FDQuery1, form1->DataSource1);
+        form1->Form2 = form2;
+        form1->show(); // runs the start-up sequence
+        QVERIFY(form1->startedUp());
+        QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
+        QCOMPARE(form1->PageControl1->currentWidget(), form1->TabSheet1);
+    }
+
+    void cleanup()
+    {
+        // Destroying the window closes the query and the connection without
+        // the exit question.
+        form1.reset();
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
+
+    void gridOnTheListPage()
+    {
+        QCOMPARE(grid()->parentWidget(), form1->TabSheet1);
+        QCOMPARE(grid()->geometry(), QRect(3, 3, 667, 479));
+        QCOMPARE(hint::of(grid()),
+                 QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
+        QVERIFY(grid()->toolTip().isEmpty());
+        QCOMPARE(grid()->gridModel()->rowCount(), 50);
+        QCOMPARE(q().recNo(), 0);
+    }
+
+    void doubleClickOpensTheViewer_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("row"); // the row the viewer opens on
+        QTest::newRow("data row") << "cell" << 4;
+        QTest::newRow("title row") << "title" << 2;
+        QTest::newRow("below the last row") << "below" << 2;
+        QTest::newRow("indicator of current row") << "indicator" << 2;
+    }
+
+    void doubleClickOpensTheViewer()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, row);
+        // A search with few hits leaves empty space below the rows.
+        statements::swap(q(), QStringLiteral("Select * from tbl_Data where AZ < 3190"));
+        q().moveTo(2);
+        QWidget *target = grid()->viewport();
+        QPoint at = cellCentre(4, 0);
+        if (where == QLatin1String("title")) {
+            target = grid()->titles()->viewport();
+            at = QPoint(50, target->height() / 2);
+        } else if (where == QLatin1String("below")) {
+            at = QPoint(50, target->height() - 5);
+        } else if (where == QLatin1String("indicator")) {
+            target = grid()->indicator()->viewport();
+            at = QPoint(target->width() / 2, cellCentre(2, 0).y());
+        }
+        const QString title = q().value(row, q().fieldIndex("CIM")).toString();
+        // Whatever enabled them before, every opening shows them disabled.
+        for (int opening = 0; opening < 2; ++opening) {
+            form2->BitBtn1->setEnabled(true);
+            form2->BitBtn2->setEnabled(true);
+            const Seen seen = doubleClick(target, at);
+            QVERIFY(seen.modal);
+            QCOMPARE(seen.title, title);
+            QVERIFY(!seen.fotoEnabled);
+            QVERIFY(!seen.felolvasEnabled);
+            QVERIFY(form2->isHidden());
+            QCOMPARE(q().recNo(), row);
+            QCOMPARE(grid()->currentIndex().row(), row);
+        }
+    }
+
+    void emptyResultSetStillOpensTheViewer()
+    {
+        statements::swap(q(), statements::search(QStringLiteral("qqqqzzzz")));
+        QCOMPARE(grid()->gridModel()->rowCount(), 0);
+        const Seen seen = doubleClick(grid()->viewport(), QPoint(100, 100));
+        QVERIFY(seen.modal);
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(seen.text, QString());
+        QCOMPARE(seen.navigator, QStringLiteral("0000"));
+        QCOMPARE(grid()->gridModel()->rowCount(), 0);
+    }
+
+    void gridFollowsTheNavigatorAndStaysWhereItStopped()
+    {
+        int rowWhileOpen = -1;
+        bool lastVisibleWhileOpen = false;
+        const Seen seen = doubleClick(grid()->viewport(), cellCentre(0, 0), [&] {
+            QTest::mouseClick(form2->DBNavigator1->button(TDBNavigator::Next), Qt::LeftButton);
+            QTest::mouseClick(form2->DBNavigator1->button(TDBNavigator::Next), Qt::LeftButton);
+            rowWhileOpen = grid()->currentIndex().row();
+            QTest::mouseClick(form2->DBNavigator1->button(TDBNavigator::Last), Qt::LeftButton);
+            const QRect r = grid()->visualRect(grid()->currentIndex());
+            lastVisibleWhileOpen = grid()->viewport()->rect().contains(r);
+        });
+        QCOMPARE(seen.navigator, QStringLiteral("0011")); // the first row, just opened
+        QCOMPARE(rowWhileOpen, 2);
+        QVERIFY(lastVisibleWhileOpen);
+        QCOMPARE(q().recNo(), 405);
+        QCOMPARE(grid()->gridModel()->rowCount(), 406);
+        QCOMPARE(grid()->currentIndex().row(), 405);
+        QCOMPARE(grid()->indicator()->markedRow(), 405);
+        const QRect r = grid()->visualRect(grid()->currentIndex());
+        QVERIFY(grid()->viewport()->rect().contains(r));
+        QCOMPARE(grid()->verticalScrollBar()->value(), grid()->verticalScrollBar()->maximum());
+    }
+
+    void columnLayoutSurvivesSearchAndReset()
+    {
+        TDBGridHeader *titles = grid()->titles();
+        titles->resizeSection(0, 333);
+        titles->moveSection(0, 1);
+        form1->Edit1->setText(QStringLiteral("A"));
+        form1->BitBtn1Click(); // search
+        QVERIFY(q().active());
+        QCOMPARE(titles->sectionSize(0), 333);
+        QCOMPARE(titles->sectionSize(1), 220);
+        QCOMPARE(titles->visualIndex(0), 1);
+        form1->BitBtn2Click(); // reset to all poems
+        QCOMPARE(grid()->gridModel()->rowCount(), 50);
+        QCOMPARE(titles->sectionSize(0), 333);
+        QCOMPARE(titles->visualIndex(0), 1);
+        QCOMPARE(grid()->currentIndex().row(), 0);
+    }
+};
+
+QTEST_MAIN(TestListPage)
+#include "tst_listpage.moc"
