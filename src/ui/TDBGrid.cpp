@@ -82,11 +82,6 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
-
-    // A reset of the model resets the title row too; the user's widths and
-    // order must outlive it.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TDBGrid::saveTitles);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::restoreTitles);
 }
 
 TDBGrid::~TDBGrid() = default;
@@ -124,17 +119,6 @@ int TDBGrid::visibleRowCount() const
     return qMax(1, viewport()->height() / rowHeight);
 }
 
-void TDBGrid::saveTitles()
-{
-    m_titleState = m_titles->saveState();
-}
-
-void TDBGrid::restoreTitles()
-{
-    if (!m_titleState.isEmpty())
-        m_titles->restoreState(m_titleState);
-}
-
 void TDBGrid::followQuery()
 {
     const TFDQuery *q = query();
@@ -152,10 +136,6 @@ void TDBGrid::followQuery()
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     }
     m_indicator->setMarkedRow(row);
-    // Rows just brought in (a move to the last row) are not yet in the
-    // scroll bar's range; without this the scroll stops short of them.
-    if (verticalScrollBar()->maximum() < row)
-        updateGeometries();
     scrollTo(target, QAbstractItemView::EnsureVisible);
 }
 

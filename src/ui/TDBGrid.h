@@ -46,7 +46,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
-    void keyboardSearch(const QString &) override {}
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -56,15 +55,12 @@ private:
     void moveColumn(int visualStep);
     void moveToColumn(int visualColumn);
     void stepCell(bool forward);
-    void saveTitles();
-    void restoreTitles();
     bool isDoubleClick(const QEvent *event) const;
 
     TDBGridModel *m_model = nullptr;
     TDBGridHeader *m_titles = nullptr;
     TDBGridHeader *m_indicator = nullptr;
     QWidget *m_corner = nullptr; // the button where titles and indicators meet
-    QByteArray m_titleState;  // widths and order across model resets
     bool m_following = false; // the view is being set from the query
     int m_wheelAngle = 0;     // wheel rotation not yet turned into moves
 };

@@ -11,7 +11,9 @@ class TFDQuery;
 // The rows of a data source's result set as a read-only table of fixed
 // columns. Rows are exposed as the query fetches them; the view asks for
 // more through canFetchMore/fetchMore, which fetch the query's next block.
-// Closing or reopening the result set resets the model.
+// Closing or reopening the result set resets the model. The columns never
+// change, so a reset keeps the title row's widths and order as the user left
+// them.
 class TDBGridModel : public QAbstractTableModel
 {
     Q_OBJECT
