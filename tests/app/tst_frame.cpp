@@ -1,0 +1,474 @@
+// The main window's frame: size and look, menu, page selection with its
+// focus rules and keys, the hint line, and the clock.
+
+#include "ShellTestSupport.h"
+
+#include "Hint.h"
+#include "HintTracker.h"
+#include "TDBGrid.h"
+#include "TDBNavigator.h"
+#include "TLabel.h"
+#include "TBitBtn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+const QString GridHint = QStringLiteral("Dupla klikk: aktuális tétel megtekintése.");
+const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
+
+// A started program whose main window is visible and active.
+struct Running
+{
+    WorkDir dir;
+    Program p;
+    TForm1 &form = p.form1;
+
+    Running()
+    {
+        form.show();
+        QVERIFY(form.startedUp());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+    QWidget *named(const QString &name) const
+    {
+        if (name == QLatin1String("grid"))
+            return form.DBGrid1;
+        if (name == QLatin1String("tabs"))
+            return form.PageControl1->tabBar();
+        if (name == QLatin1String("Edit1"))
+            return form.Edit1;
+        if (name == QLatin1String("BitBtn1"))
+            return form.BitBtn1;
+        if (name == QLatin1String("TabSheet3"))
+            return form.TabSheet3;
+        return nullptr;
+    }
+
+    // Points the mouse at a global position and lets the loop fall idle.
+    void pointAt(const QPoint &global) const
+    {
+        QCursor::setPos(global);
+        runLoop(30);
+    }
+    void pointAt(const QWidget *widget) const
+    {
+        pointAt(widget->mapToGlobal(widget->rect().center()));
+    }
+    QString panel0() const { return form.StatusPanel0->text(); }
+};
+
+} // namespace
+
+class FrameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void frame();
+    void menu();
+    void noTooltips();
+    void menuSelectsPage_data();
+    void menuSelectsPage();
+    void pageKeys_data();
+    void pageKeys();
+    void hintLine_data();
+    void hintLine();
+    void hintFromOtherWindows();
+    void hintOfMenu();
+    void exitPromptStaysUntilHintChanges();
+    void exitPromptWhileQuestionOpen();
+    void clockTicks();
+    void overdueTickAfterBusySpell();
+};
+
+void FrameTest::frame()
+{
+    Running r;
+    TForm1 &f = r.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Zelmor összes költeménye:"));
+
+    // Fixed size, no maximise button, minimise and close.
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+
+    // 702 x 552 below the menu bar: the pages over a 19 px status bar.
+    const int menuHeight = f.menuBar()->height();
+    QVERIFY(menuHeight > 0);
+    QCOMPARE(f.width(), 702);
+    QCOMPARE(f.height() - menuHeight, 552);
+    QCOMPARE(f.centralWidget()->geometry(), QRect(0, menuHeight, 702, 533));
+    QCOMPARE(f.PageControl1->geometry(), QRect(8, 8, 681, 514));
+    QCOMPARE(f.StatusBar1->geometry(), QRect(0, menuHeight + 533, 702, 19));
+
+    // Centred on the screen (up to the frame, which is unknown before the
+    // first show).
+    const QPoint offCentre = f.frameGeometry().center() - f.screen()->availableGeometry().center();
+    QVERIFY2(qAbs(offCentre.x()) <= 4 && qAbs(offCentre.y()) <= 4,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+
+    // Tahoma 11 px where the Wine font is installed; button-face background.
+    QCOMPARE(f.font().pixelSize(), 11);
+    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(f.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+
+    // The program's icon in its six sizes.
+    const QList<QSize> sizes = f.windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+
+    // Three text-only tabs.
+    QCOMPARE(f.PageControl1->count(), 3);
+    const QStringList captions{QStringLiteral("Lexikon"), QStringLiteral("Keresés"),
+                               QStringLiteral("Bemutatkozás")};
+    const QList<QWidget *> sheets{f.TabSheet1, f.TabSheet2, f.TabSheet3};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f.PageControl1->tabText(i), captions[i]);
+        QVERIFY(f.PageControl1->tabIcon(i).isNull());
+        QCOMPARE(f.PageControl1->widget(i), sheets[i]);
+    }
+
+    // Status bar: the hint line 500 px at the left, the clock centred in
+    // the rest, no size grip.
+    QVERIFY(!f.StatusBar1->isSizeGripEnabled());
+    QCOMPARE(f.StatusPanel0->width(), 500);
+    QVERIFY(f.StatusPanel0->alignment() & Qt::AlignLeft);
+    QVERIFY(f.StatusPanel0->x() < f.StatusPanel1->x());
+    QVERIFY(f.StatusPanel1->alignment() & Qt::AlignHCenter);
+    QVERIFY(f.StatusPanel1->geometry().right() >= 702 - 8);
+}
+
+void FrameTest::menu()
+{
+    Running r;
+    TForm1 &f = r.form;
+    QCOMPARE(f.menuBar()->actions(), QList<QAction *>{f.Lehetsgek1->menuAction()});
+    QCOMPARE(f.Lehetsgek1->title(), QStringLiteral("&Lehetőségek"));
+    QCOMPARE(HintTracker::actionHint(f.Lehetsgek1->menuAction()), QStringLiteral("Kérem válasszon !"));
+
+    const QList<QAction *> items = f.Lehetsgek1->actions();
+    QCOMPARE(items, (QList<QAction *>{f.Lexikon1, f.Keress1, f.Bemutatkozs1, f.N1, f.Kilps1}));
+    QVERIFY(f.N1->isSeparator());
+    const QStringList texts{"&Lexikon", "&Keresés", "&Bemutatkozás", QString(), "K&ilépés"};
+    const QStringList hints{"Adatok megtekintése !", "Adatok keresése !", "Névjegy !", QString(),
+                            "Program hasznáéatának befejezése !"};
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i]->text(), texts[i]);
+        QCOMPARE(HintTracker::actionHint(items[i]), hints[i]);
+        QVERIFY(items[i]->shortcut().isEmpty());
+        QVERIFY(items[i]->statusTip().isEmpty()); // Qt's status tips stay out of the status bar
+    }
+}
+
+// Only the links of the introduction page carry a tooltip in this window.
+void FrameTest::noTooltips()
+{
+    Running r;
+    TForm1 &f = r.form;
+    const QList<QWidget *> links{f.Label5, f.Label6, f.Label7, f.Label8, f.Label9};
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        if (w->window() == &f && !links.contains(w))
+            QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->metaObject()->className()));
+    }
+    QVERIFY(!f.Lehetsgek1->toolTipsVisible());
+}
+
+void FrameTest::menuSelectsPage_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("focusOn");
+    QTest::addColumn<int>("command"); // 0 Lexikon, 1 Keresés, 2 Bemutatkozás
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("Keresés from the grid: into Edit1") << 0 << "grid" << 1 << "Edit1";
+    QTest::newRow("Keresés from the tabs: focus stays") << 0 << "tabs" << 1 << "tabs";
+    QTest::newRow("Bemutatkozás from the grid: the page") << 0 << "grid" << 2 << "TabSheet3";
+    QTest::newRow("Lexikon from the introduction page") << 2 << "TabSheet3" << 0 << "grid";
+    QTest::newRow("Lexikon from the start button") << 1 << "BitBtn1" << 0 << "grid";
+    QTest::newRow("page already in front: nothing changes") << 1 << "BitBtn1" << 1 << "BitBtn1";
+}
+
+void FrameTest::menuSelectsPage()
+{
+    QFETCH(int, startPage);
+    QFETCH(QString, focusOn);
+    QFETCH(int, command);
+    QFETCH(QString, focusAfter);
+
+    Running r;
+    // Leave a remembered focus on page 1's start button first.
+    r.form.selectPage(1);
+    r.form.BitBtn1->setFocus();
+    r.form.selectPage(startPage);
+    r.named(focusOn)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), r.named(focusOn));
+    QSignalSpy changes(r.form.PageControl1, &QTabWidget::currentChanged);
+
+    const QList<QAction *> commands{r.form.Lexikon1, r.form.Keress1, r.form.Bemutatkozs1};
+    commands[command]->trigger();
+
+    QCOMPARE(r.form.PageControl1->currentIndex(), command);
+    QCOMPARE(QApplication::focusWidget(), r.named(focusAfter));
+    QCOMPARE(changes.count(), startPage == command ? 0 : 1);
+}
+
+// Qt would give back the control that last had the focus on a page; the
+// page control's rule is the first one in tab order, every time.
+void FrameTest::pageKeys_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("focusOn");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("pageAfter");
+    QTest::addColumn<QString>("focusAfter");
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Tab in Edit1") << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "TabSheet3";
+    QTest::newRow("Ctrl+Tab wraps to the first page")
+        << 2 << "TabSheet3" << int(Qt::Key_Tab) << ctrl << 0 << "grid";
+    QTest::newRow("Ctrl+Shift+Tab wraps back") << 0 << "tabs" << int(Qt::Key_Backtab) << ctrlShift << 2 << "tabs";
+    QTest::newRow("Ctrl+Shift+Tab on a button") << 1 << "BitBtn1" << int(Qt::Key_Backtab) << ctrlShift << 0 << "grid";
+    QTest::newRow("Ctrl+Shift+Tab into the search page: Edit1, not the last focus")
+        << 2 << "TabSheet3" << int(Qt::Key_Backtab) << ctrlShift << 1 << "Edit1";
+    QTest::newRow("Ctrl+Tab in the grid: the grid keeps it")
+        << 0 << "grid" << int(Qt::Key_Tab) << ctrl << 0 << "grid";
+    QTest::newRow("Right on the tabs") << 0 << "tabs" << int(Qt::Key_Right) << 0 << 1 << "tabs";
+    QTest::newRow("Left on the tabs") << 2 << "tabs" << int(Qt::Key_Left) << 0 << 1 << "tabs";
+}
+
+void FrameTest::pageKeys()
+{
+    QFETCH(int, startPage);
+    QFETCH(QString, focusOn);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, pageAfter);
+    QFETCH(QString, focusAfter);
+
+    Running r;
+    // Leave a remembered focus on page 1's start button first.
+    r.form.selectPage(1);
+    r.form.BitBtn1->setFocus();
+    r.form.selectPage(startPage);
+    r.named(focusOn)->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(r.form.PageControl1->currentIndex(), pageAfter);
+    QCOMPARE(QApplication::focusWidget(), r.named(focusAfter));
+}
+
+using Target = std::function<QPoint(TForm1 &)>;
+Q_DECLARE_METATYPE(Target)
+
+void FrameTest::hintLine_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("hint");
+
+    const auto centre = [](QWidget *w) { return w->mapToGlobal(w->rect().center()); };
+    QTest::newRow("list grid") << 0 << Target([=](TForm1 &f) { return centre(f.DBGrid1->viewport()); })
+                               << GridHint;
+    QTest::newRow("a tab") << 0
+                           << Target([](TForm1 &f) {
+                                  QTabBar *tabs = f.PageControl1->tabBar();
+                                  return tabs->mapToGlobal(tabs->tabRect(1).center());
+                              })
+                           << QString();
+    QTest::newRow("status bar") << 0 << Target([=](TForm1 &f) { return centre(f.StatusBar1); }) << QString();
+    QTest::newRow("clock panel") << 0 << Target([=](TForm1 &f) { return centre(f.StatusPanel1); }) << QString();
+    QTest::newRow("bare window") << 0
+                                 << Target([](TForm1 &f) { return f.centralWidget()->mapToGlobal(QPoint(3, 3)); })
+                                 << QString();
+    QTest::newRow("start button") << 1 << Target([=](TForm1 &f) { return centre(f.BitBtn1); })
+                                  << QStringLiteral("Keresés indítása !");
+    QTest::newRow("reset button") << 1 << Target([=](TForm1 &f) { return centre(f.BitBtn2); })
+                                  << QStringLiteral("Keresés indítása !");
+    QTest::newRow("label without hint") << 1 << Target([=](TForm1 &f) { return centre(f.Label10); }) << QString();
+    QTest::newRow("phrase box") << 1 << Target([=](TForm1 &f) { return centre(f.Edit1); }) << QString();
+    QTest::newRow("mail link") << 2 << Target([=](TForm1 &f) { return centre(f.Label5); })
+                               << QStringLiteral("E-mail küldése a készítőnek !");
+    QTest::newRow("label that is no link") << 2 << Target([=](TForm1 &f) { return centre(f.Label13); })
+                                           << QString();
+    QTest::newRow("outside the program")
+        << 0 << Target([](TForm1 &f) {
+               const QRect frame = f.frameGeometry();
+               const QRect screen = f.screen()->geometry();
+               return frame.left() > screen.left() ? QPoint(frame.left() - 2, frame.center().y())
+                                                   : QPoint(frame.right() + 2, frame.center().y());
+           })
+        << QString();
+}
+
+void FrameTest::hintLine()
+{
+    QFETCH(int, page);
+    QFETCH(Target, target);
+    QFETCH(QString, hint);
+
+    Running r;
+    r.form.selectPage(page);
+    // Start from a known different hint, so an empty result is a real write.
+    r.form.selectPage(0);
+    r.pointAt(r.form.DBGrid1->viewport());
+    QCOMPARE(r.panel0(), GridHint);
+    r.form.selectPage(page);
+
+    r.pointAt(target(r.form));
+    QCOMPARE(r.panel0(), hint);
+    QCOMPARE(r.form.hintTracker()->current(), hint);
+}
+
+// Any window of the program feeds the main window's hint line: the viewer,
+// and a window whose hint sits on a container, of which only the long part
+// is shown.
+void FrameTest::hintFromOtherWindows()
+{
+    Running r;
+    r.p.form2.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.p.form2));
+    r.pointAt(r.p.form2.DBNavigator1->button(TDBNavigator::Last));
+    QCOMPARE(r.panel0(), QStringLiteral("Utolsó rekord !"));
+    r.pointAt(r.p.form2.Memo1->viewport());
+    QCOMPARE(r.panel0(), QString());
+    r.p.form2.hide();
+
+    QWidget other;
+    hint::set(&other, QStringLiteral("rövid|hosszú|még"));
+    auto *inner = new QWidget(&other);
+    auto *label = new QLabel(QStringLiteral("címke"), inner);
+    other.resize(200, 100);
+    inner->setGeometry(0, 0, 200, 100);
+    label->setGeometry(10, 10, 100, 30);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    r.pointAt(label);
+    QCOMPARE(r.panel0(), QStringLiteral("hosszú|még"));
+}
+
+void FrameTest::hintOfMenu()
+{
+    Running r;
+    r.pointAt(r.form.DBGrid1->viewport());
+    QCOMPARE(r.panel0(), GridHint);
+
+    QMenu *menu = r.form.Lehetsgek1;
+    menu->popup(r.form.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QCOMPARE(r.panel0(), QStringLiteral("Kérem válasszon !"));
+
+    menu->setActiveAction(r.form.Kilps1);
+    QCOMPARE(r.panel0(), QStringLiteral("Program hasznáéatának befejezése !"));
+    r.pointAt(r.form.DBGrid1->viewport()); // the pointer does not count while the menu is open
+    QCOMPARE(r.panel0(), QStringLiteral("Program hasznáéatának befejezése !"));
+
+    QTest::keyClick(menu, Qt::Key_Up); // past the separator, by keyboard
+    QCOMPARE(r.panel0(), QStringLiteral("Névjegy !"));
+
+    QTest::keyClick(menu, Qt::Key_Escape); // leave without a choice
+    QTRY_VERIFY(!menu->isVisible());
+    runLoop(30);
+    QCOMPARE(r.panel0(), GridHint); // following the pointer again
+    QCOMPARE(r.form.PageControl1->currentIndex(), 0);
+}
+
+// After No on the close event the prompt stays while the hint under the
+// pointer is the same, and goes when it changes.
+void FrameTest::exitPromptStaysUntilHintChanges()
+{
+    Running r;
+    BoxRecorder boxes({false});
+    r.pointAt(r.form.DBGrid1->viewport());
+    QCOMPARE(r.panel0(), GridHint);
+
+    QVERIFY(!r.form.close());
+    QCOMPARE(r.panel0(), ExitPrompt);
+    r.pointAt(r.form.DBGrid1->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCOMPARE(r.panel0(), ExitPrompt);
+
+    r.pointAt(r.form.StatusBar1);
+    QCOMPARE(r.panel0(), QString());
+}
+
+// While the real question is open, the prompt stays in panel 0 wherever the
+// pointer goes.
+void FrameTest::exitPromptWhileQuestionOpen()
+{
+    Running r;
+    r.pointAt(r.form.DBGrid1->viewport());
+    QString whileOpen;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        r.pointAt(r.form.StatusBar1);
+        r.pointAt(box);
+        whileOpen = r.panel0();
+        box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!r.form.close());
+    QCOMPARE(whileOpen, ExitPrompt);
+}
+
+// The clock runs from the window's creation; panel 1 is empty until the
+// first tick, a second later.
+void FrameTest::clockTicks()
+{
+    WorkDir dir;
+    Program p;
+    QVERIFY(p.form1.Timer1->isActive());
+    QCOMPARE(p.form1.Timer1->interval(), 1000);
+    QCOMPARE(p.form1.StatusPanel1->text(), QString());
+    runLoop(800);
+    QCOMPARE(p.form1.StatusPanel1->text(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!p.form1.StatusPanel1->text().isEmpty(), 1000);
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    QVERIFY2(p.form1.StatusPanel1->text().startsWith(date), qPrintable(p.form1.StatusPanel1->text()));
+}
+
+// A busy thread holds the clock; afterwards one overdue tick comes, not one
+// per missed second.
+void FrameTest::overdueTickAfterBusySpell()
+{
+    WorkDir dir;
+    Program p;
+    QSignalSpy ticks(p.form1.Timer1, &QTimer::timeout);
+    QVERIFY(ticks.wait(2000)); // running
+    ticks.clear();
+    const QString before = p.form1.StatusPanel1->text();
+
+    QThread::msleep(3200);
+    QCOMPARE(p.form1.StatusPanel1->text(), before); // stood still
+    runLoop(400);
+    QCOMPARE(ticks.count(), 1);
+    QVERIFY(p.form1.StatusPanel1->text() != before); // jumped to the current time
+}
+
+ZELMOR_SHELL_TEST_MAIN(FrameTest)
+#include "tst_frame.moc"
