@@ -31,9 +31,23 @@ void TBindSourceDB::linkMemo(const QString &field, QPlainTextEdit *memo)
 
 QString TBindSourceDB::memoText(const QString &text)
 {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!text.contains(QLatin1Char('\r')))
+        return text; // shared, not copied: LF alone is already the memo's break
+    // One pass over texts of up to a few hundred thousand characters.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    const QChar *from = text.constData();
+    const QChar *const end = from + text.size();
+    while (from != end) {
+        if (*from == QLatin1Char('\r')) {
+            *to++ = QLatin1Char('\n');
+            if (++from != end && *from == QLatin1Char('\n'))
+                ++from;
+        } else {
+            *to++ = *from++;
+        }
+    }
+    out.truncate(static_cast<int>(to - out.constData()));
     return out;
 }
 

@@ -1,0 +1,291 @@
+// The poem viewer and the list grid against the bare Qt widgets. Each
+// "<case>/zelmor" does through the program's own classes what "<case>/bare"
+// does with a plain QPlainTextEdit or QTableView of the same settings; the
+// ratio of each pair (CPU time: the machine may be shared) is printed at the
+// end, the goal being 1.2 at most.
+//
+//   open longest:     the query moves onto the longest poem while the viewer
+//                     is hidden, then the viewer opens modally and paints.
+//   step onto + off:  the navigator's Next onto the longest poem and Prior
+//                     off it again, the viewer open.
+//   grid to last row: the current row walked from the first row to the
+//                     last one, one row at a time, painting as it goes.
+#include "TBindSourceDB.h"
+#include "TDBGrid.h"
+#include "TDBNavigator.h"
+#include "TDataSource.h"
+#include "TFDConnection.h"
+#include "TFDQuery.h"
+#include "Unit2.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The collection, copied once into a temporary working directory.
+struct Collection
+{
+    Collection()
+    {
+        QDir::setCurrent(dir.path());
+        const QString path = dir.filePath(QStringLiteral("Zelmor.db"));
+        QFile::copy(QStringLiteral(ZELMOR_DB_FILE), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        connection.setDatabase(path);
+        connection.connect();
+        query = std::make_unique<TFDQuery>(connection);
+        source.setDataSet(query.get());
+        query->open();
+        query->fetchAll();
+        int best = 0;
+        for (int row = 0; row < query->fetchedCount(); ++row) {
+            const int length = query->value(row, query->fieldIndex("VERS")).toString().size();
+            if (length > best) {
+                best = length;
+                longest = row;
+            }
+        }
+    }
+
+    QString text(int row) const
+    {
+        return query->value(row, query->fieldIndex("VERS")).toString();
+    }
+
+    QTemporaryDir dir;
+    TFDConnection connection;
+    std::unique_ptr<TFDQuery> query;
+    TDataSource source;
+    int longest = 0;
+};
+
+Collection &collection()
+{
+    static Collection c;
+    return c;
+}
+
+// A memo set up as the viewer's Memo1, in a window of the viewer's size.
+struct BareMemo
+{
+    BareMemo()
+    {
+        window.resize(410, 512);
+        memo = new QPlainTextEdit(&window);
+        memo->setGeometry(7, 104, 396, 292);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(15);
+        memo->setFont(font);
+        memo->setReadOnly(true);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setUndoRedoEnabled(false);
+    }
+    QWidget window;
+    QPlainTextEdit *memo;
+};
+
+// Runs a modal viewer until it has painted once, then closes it.
+void showViewerOnce(TForm2 &form)
+{
+    QTimer::singleShot(0, &form, [&form] {
+        form.repaint();
+        form.close();
+    });
+    form.ShowModal();
+}
+
+void openLongestZelmor(benchmark::State &state)
+{
+    Collection &c = collection();
+    QWidget owner;
+    TForm2 form(&owner, c.query.get(), &c.source);
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.query->moveTo(c.longest - 1);
+        state.ResumeTiming();
+        c.query->moveTo(c.longest);
+        showViewerOnce(form);
+    }
+}
+
+void openLongestBare(benchmark::State &state)
+{
+    Collection &c = collection();
+    BareMemo bare;
+    const QString longest = TBindSourceDB::memoText(c.text(c.longest));
+    const QString before = TBindSourceDB::memoText(c.text(c.longest - 1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bare.memo->setPlainText(before);
+        state.ResumeTiming();
+        bare.memo->setPlainText(longest);
+        bare.window.show();
+        bare.window.repaint();
+        bare.window.hide();
+    }
+}
+
+void stepOntoAndOffZelmor(benchmark::State &state)
+{
+    Collection &c = collection();
+    QWidget owner;
+    TForm2 form(&owner, c.query.get(), &c.source);
+    c.query->moveTo(c.longest - 1);
+    form.show();
+    QToolButton *next = form.DBNavigator1->button(TDBNavigator::Next);
+    QToolButton *prior = form.DBNavigator1->button(TDBNavigator::Prior);
+    for (auto _ : state) {
+        next->click();
+        form.repaint();
+        prior->click();
+        form.repaint();
+    }
+    benchmark::DoNotOptimize(c.query->recNo());
+    form.hide();
+}
+
+void stepOntoAndOffBare(benchmark::State &state)
+{
+    Collection &c = collection();
+    BareMemo bare;
+    // The texts as the memo holds them: one paragraph break per line break.
+    const QString longest = TBindSourceDB::memoText(c.text(c.longest));
+    const QString before = TBindSourceDB::memoText(c.text(c.longest - 1));
+    bare.window.show();
+    for (auto _ : state) {
+        bare.memo->setPlainText(longest);
+        bare.window.repaint();
+        bare.memo->setPlainText(before);
+        bare.window.repaint();
+    }
+    bare.window.hide();
+}
+
+void gridToLastRowZelmor(benchmark::State &state)
+{
+    Collection &c = collection();
+    TDBGrid grid;
+    grid.resize(667, 479);
+    grid.setDataSource(&c.source);
+    grid.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.query->close();
+        c.query->open();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        while (!c.query->eof()) {
+            c.query->next();
+            grid.viewport()->repaint();
+        }
+    }
+    benchmark::DoNotOptimize(grid.currentIndex().row());
+}
+
+void gridToLastRowBare(benchmark::State &state)
+{
+    Collection &c = collection();
+    c.query->fetchAll();
+    QStandardItemModel model(c.query->fetchedCount(), 2);
+    for (int row = 0; row < c.query->fetchedCount(); ++row) {
+        model.setItem(row, 0, new QStandardItem(c.query->value(row, c.query->fieldIndex("CIM")).toString()));
+        model.setItem(row, 1, new QStandardItem(c.query->value(row, c.query->fieldIndex("DATUM")).toString()));
+    }
+    QTableView view;
+    view.resize(667, 479);
+    view.setModel(&model);
+    view.setColumnWidth(0, 410);
+    view.setColumnWidth(1, 220);
+    view.verticalHeader()->setDefaultSectionSize(18);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setCurrentIndex(model.index(0, 0));
+        view.scrollToTop();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        for (int row = 1; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            view.setCurrentIndex(index);
+            view.scrollTo(index);
+            view.viewport()->repaint();
+        }
+    }
+    benchmark::DoNotOptimize(view.currentIndex().row());
+}
+
+// Console output as usual, then each zelmor figure over its bare twin.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nratio of CPU times (zelmor / bare widget, goal <= 1.20)\n");
+        for (const auto &[name, time] : m_times) {
+            const auto cut = name.rfind("/zelmor");
+            if (cut == std::string::npos)
+                continue;
+            const std::string twin = name.substr(0, cut) + "/bare" + name.substr(cut + 7);
+            const auto other = m_times.find(twin);
+            if (other != m_times.end())
+                std::printf("  %-28s %.2f\n", name.substr(0, cut).c_str(), time / other->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Windows are drawn off screen unless a platform is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    benchmark::RegisterBenchmark("open longest/zelmor", openLongestZelmor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open longest/bare", openLongestBare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step onto + off/zelmor", stepOntoAndOffZelmor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step onto + off/bare", stepOntoAndOffBare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid to last row/zelmor", gridToLastRowZelmor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid to last row/bare", gridToLastRowBare)->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
