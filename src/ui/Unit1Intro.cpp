@@ -32,7 +32,7 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
 {
     auto *label = new TLabel(page);
     label->setObjectName(QLatin1String(name));
-    QFont font; // only what is set here overrides the window font
+    QFont font = page->font(); // Tahoma, from the window
     font.setPixelSize(pixelSize);
     font.setBold(style & Bold);
     font.setItalic(style & Italic);

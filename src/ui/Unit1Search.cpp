@@ -21,9 +21,10 @@
 
 namespace {
 
-QFont boldFont()
+// The window's font (Tahoma, 11 px), bold.
+QFont boldFont(const QWidget *page)
 {
-    QFont font; // family and colour come from the window
+    QFont font = page->font();
     font.setPixelSize(11);
     font.setBold(true);
     return font;
@@ -34,7 +35,7 @@ QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QStr
     auto *label = new QLabel(text, page);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(boldFont());
+    label->setFont(boldFont(page));
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -82,7 +83,7 @@ void TForm1::buildSearchPage()
 
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(boldFont());
+    Edit1->setFont(boldFont(page));
     Edit1->setGeometry(48, 99, 569, 21);
     // The phrase has no length limit; QLineEdit would otherwise cut it at 32767.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
