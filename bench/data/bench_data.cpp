@@ -1,7 +1,9 @@
 // The data layer against SQLite alone. Each figure "<case>/zelmor" runs the
 // same statements as "<case>/sqlite", which uses the C API directly with the
-// same settings and keeps every value it reads (a reader has to). At the end
-// the ratio of each pair is printed; the goal is 1.2 at most.
+// same settings and keeps every value it reads (a reader has to). Each runs
+// five times, interleaved at random so that a busy machine weighs on both
+// alike; at the end the ratio of each pair's medians is printed (goal: 1.2
+// at most).
 #include "SearchStatement.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
@@ -226,14 +228,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate
+                && run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nratio (zelmor / sqlite, goal <= 1.20)\n");
+        std::printf("\nratio of medians (zelmor / sqlite, goal <= 1.20)\n");
         for (const auto &[name, time] : m_times) {
             const auto cut = name.rfind("/zelmor");
             if (cut == std::string::npos)
@@ -249,12 +252,21 @@ private:
     std::map<std::string, double> m_times;
 };
 
+template <class... Args>
+void add(const std::string &name, Args &&...args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::RegisterBenchmark("provision/zelmor", provisionZelmor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("provision/sqlite", provisionSqlite)->Unit(benchmark::kMillisecond);
+    add("provision/zelmor", provisionZelmor);
+    add("provision/sqlite", provisionSqlite);
     const std::pair<const char *, QString> phrases[] = {
         {"1847", QStringLiteral("1847")},
         {"méh", QString::fromUtf8("méh")},
@@ -263,13 +275,19 @@ int main(int argc, char **argv)
     };
     for (const auto &[label, phrase] : phrases) {
         const std::string name = std::string("search ") + label;
-        benchmark::RegisterBenchmark((name + "/zelmor").c_str(), searchZelmor, phrase)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/sqlite").c_str(), searchSqlite, phrase)->Unit(benchmark::kMillisecond);
+        add(name + "/zelmor", searchZelmor, phrase);
+        add(name + "/sqlite", searchSqlite, phrase);
     }
-    benchmark::RegisterBenchmark("last on list-all/zelmor", lastZelmor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("last on list-all/sqlite", lastSqlite)->Unit(benchmark::kMillisecond);
+    add("last on list-all/zelmor", lastZelmor);
+    add("last on list-all/sqlite", lastSqlite);
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    argc = count;
+    argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;

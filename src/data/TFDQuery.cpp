@@ -156,6 +156,8 @@ bool TFDQuery::fetchRows(int wanted)
     const int first = fetchedCount();
     const int columns = m_fields.size();
     sqlite3_stmt *stmt = m_stmt.get();
+    if (wanted <= FetchBlock)
+        m_cells.reserve(m_cells.size() + static_cast<std::size_t>(wanted) * static_cast<std::size_t>(columns));
     for (int n = 0; n < wanted; ++n) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
