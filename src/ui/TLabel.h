@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label that can act as a link: clicked() fires when the left button is
-// pressed and released inside the label's box. Overlapping labels are
+// pressed and released inside the label's box. The second press of a double
+// click is no new click, so a double click asks once. Overlapping labels are
 // resolved by stacking order, so the label on top takes the click.
 class TLabel : public QLabel
 {
@@ -17,6 +18,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     bool m_pressed = false;

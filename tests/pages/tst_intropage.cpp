@@ -169,6 +169,15 @@ private slots:
         QCOMPARE(m_opened, (QStringList{site3, site3}));
     }
 
+    // The second press of a double click is not another click.
+    void doubleClickAsksOnce()
+    {
+        TForm1 &f = *m_forms->form1;
+        const QPoint at = f.Label9->mapTo(&f, QPoint(300, 10));
+        QTest::mouseDClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(m_opened, QStringList{setting(ZELMOR_CONTACT_STORE)});
+    }
+
     // A press dragged off the link before release is no click.
     void releaseOutsideIsNoClick()
     {
