@@ -257,6 +257,14 @@ private slots:
 
     void quotedEqualsBound()
     {
+        // The poems hold no straight quote, '%' or '_'; a few rows that do
+        // let quoted phrases find something, so the quoting is tried on hits.
+        QCOMPARE(sqlite3_exec(m_connection->handle(),
+                              "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES"
+                              " ('O''BRIEN', 'it''s 100% sure: a_b, ''quoted'' and '''' twice', '(1847'')'),"
+                              " ('SZÁZ%', 'száz_öt\u00a0''Méh''', ''),"
+                              " ('''', '''''', '''')",
+                              nullptr, nullptr, nullptr), SQLITE_OK);
         TFDQuery query(*m_connection);
         query.open();
         query.fetchAll();
@@ -270,6 +278,7 @@ private slots:
         int withHits = 0;
         int without = 0;
         int withQuote = 0;
+        int quoteHits = 0;
         for (int n = 0; n < 2500; ++n) {
             const QString phrase = maker.next();
             try {
@@ -287,11 +296,15 @@ private slots:
                 QCOMPARE(query.recordCount(), ours.size());
             (ours.isEmpty() ? without : withHits)++;
             withQuote += phrase.contains(QLatin1Char('\''));
+            quoteHits += phrase.contains(QLatin1Char('\'')) && !ours.isEmpty();
         }
+        qInfo("%d phrases with hits, %d without, %d with a single quote (%d of them with hits)",
+              withHits, without, withQuote, quoteHits);
         // The phrases must exercise both outcomes and the quoting.
         QVERIFY2(withHits > 500, qPrintable(QString::number(withHits)));
         QVERIFY2(without > 500, qPrintable(QString::number(without)));
         QVERIFY2(withQuote > 300, qPrintable(QString::number(withQuote)));
+        QVERIFY2(quoteHits >= 10, qPrintable(QString::number(quoteHits)));
     }
 
 private:
