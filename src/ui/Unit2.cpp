@@ -5,6 +5,7 @@
 #include "TDBNavigator.h"
 #include "TPanel.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,19 @@ QFont tahoma(int pixels, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// Room above the text for accents on capitals (É, Ő), which rise above the
+// font's ascent: a label draws its text from the top of its contents and
+// cuts whatever lies above it. The room is taken from what the label's
+// height leaves over the text's, so the text itself is never cut.
+void makeAccentRoom(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ"));
+    const int wanted = -capitals.top() - metrics.ascent();
+    const int spare = label->height() - metrics.height();
+    label->setContentsMargins(0, qBound(0, wanted, qMax(0, spare)), 0, 0);
 }
 
 } // namespace
@@ -50,12 +64,14 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     Label1->setFont(tahoma(16, true, false));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(false);
+    makeAccentRoom(Label1);
 
     Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(7, 56, 396, 18);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setWordWrap(false);
+    makeAccentRoom(Label2);
 
     auto *panel2 = new TPanel(this);
     panel2->setObjectName(QStringLiteral("Panel2"));

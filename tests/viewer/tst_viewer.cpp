@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "Hint.h"
+#include "TApplication.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
 #include "TDBNavigator.h"
@@ -70,6 +71,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The program's own font where it is installed, as at run time.
+        TApplication::registerTahoma();
+    }
+
     void init()
     {
         fx = std::make_unique<ViewerFixture>();
@@ -154,6 +161,19 @@ private slots:
                    + enabledButtons();
         }));
         QCOMPARE(seen, QStringLiteral("0000"));
+    }
+
+    void accentedCapitalsFitTheLabels()
+    {
+        // Tahoma's accents rise above its ascent; a title in capitals must
+        // show them within the designed label heights.
+        for (QLabel *label : {form->Label1, form->Label2}) {
+            label->setText(QStringLiteral("E"));
+            const QImage plain = label->grab().toImage();
+            label->setText(QStringLiteral("É"));
+            const QImage accented = label->grab().toImage();
+            QVERIFY2(plain != accented, qPrintable(label->objectName()));
+        }
     }
 
     void navigatorFlags_data()
