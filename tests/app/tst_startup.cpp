@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QTabWidget>
 
+#include <QScreen>
+
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -45,7 +48,10 @@ private slots:
     void failingStep_data();
     void failingStep();
     void secondCopy();
+    void laterStepErrorGoesToReport();
+    void handlerErrorGoesToReport();
     void realFailureBox();
+    void realErrorReportBox();
 };
 
 void StartupTest::normalStart()
@@ -225,6 +231,51 @@ void StartupTest::secondCopy()
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
 }
 
+// Steps 7 to 9 have no box of their own: an error there goes to the general
+// error report, the steps after it are skipped, and the window opens.
+void StartupTest::laterStepErrorGoesToReport()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    Program p;
+    p.form1.v_afterStep = [](int step) {
+        if (step == 7)
+            throw std::runtime_error("no such column: CIM");
+    };
+    p.form1.show();
+    QVERIFY(boxes.failures.isEmpty());
+    QCOMPARE(boxes.reports, QStringList{QStringLiteral("no such column: CIM")});
+    QVERIFY(p.form1.startedUp());
+    QVERIFY(p.form1.isVisible());
+    QCOMPARE(p.form1.Edit1->text(), QString());        // step 7 ran
+    QCOMPARE(p.form1.Label12->text(), QStringLiteral("0")); // step 8 did not
+    QCOMPARE(p.form1.PageControl1->currentIndex(), 2);      // nor step 9
+}
+
+namespace {
+class Throwing : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("database is locked");
+        return QObject::event(event);
+    }
+};
+} // namespace
+
+// An error that escapes an event handler reaches the error report with its
+// own text instead of unwinding through Qt.
+void StartupTest::handlerErrorGoesToReport()
+{
+    BoxRecorder boxes;
+    Throwing target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.reports, QStringList{QStringLiteral("database is locked")});
+}
+
 // The real box: the step's text, no icon, one OK, the application title.
 void StartupTest::realFailureBox()
 {
@@ -233,10 +284,12 @@ void StartupTest::realFailureBox()
     QMessageBox::Icon seenIcon = QMessageBox::Warning;
     int buttons = 0;
     bool answered = false;
+    QPoint offCentre(1000, 1000);
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
         seenText = box->text();
         seenTitle = box->windowTitle();
         seenIcon = box->icon();
@@ -251,6 +304,26 @@ void StartupTest::realFailureBox()
     QCOMPARE(seenTitle, QStringLiteral("tst_startup")); // the first character as it stands
     QCOMPARE(seenIcon, QMessageBox::NoIcon);
     QCOMPARE(buttons, 1);
+    QVERIFY2(offCentre.manhattanLength() <= 4, "not centred on the screen");
+}
+
+void StartupTest::realErrorReportBox()
+{
+    QString seenText, seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        seenIcon = box->icon();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    showErrorReport(QStringLiteral("pattern too complex"));
+    QCOMPARE(seenText, QStringLiteral("pattern too complex"));
+    QCOMPARE(seenTitle, applicationTitle());
+    QCOMPARE(seenIcon, QMessageBox::Critical);
 }
 
 ZELMOR_SHELL_TEST_MAIN(StartupTest)
