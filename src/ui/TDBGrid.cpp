@@ -22,6 +22,15 @@ QFont tahoma(bool bold)
     return font;
 }
 
+// Height of a line of text including the accents on capitals, which some
+// fonts (Tahoma among them) draw above their ascent.
+int lineHeight(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int top = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ")).top();
+    return qMax(metrics.height(), metrics.descent() - top);
+}
+
 // Sets a flag for the lifetime of the guard.
 class FlagGuard
 {
@@ -58,9 +67,11 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     setModel(m_model);
     setItemDelegate(new TDBGridDelegate(this));
 
-    const int rowHeight = QFontMetrics(cellFont).height() + 5;
+    // A row holds one line of text with its accents, 3 px of air and the
+    // grid line; the title row is as high.
+    const int rowHeight = lineHeight(cellFont) + 4;
     m_indicator->setDefaultSectionSize(rowHeight);
-    m_titles->setTitleHeight(QFontMetrics(tahoma(true)).height() + 6);
+    m_titles->setTitleHeight(rowHeight);
     m_titles->resizeSection(0, CimWidth);
     m_titles->resizeSection(1, DatumWidth);
 
