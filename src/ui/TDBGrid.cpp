@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {

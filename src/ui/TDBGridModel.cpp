@@ -40,14 +40,8 @@ void TDBGridModel::setDataSource(TDataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &TDataSource::activeChanged, this, [this] {
-            FlagGuard busy(m_inNotification);
-            resetFromQuery();
-        });
-        connect(m_source, &TDataSource::rowsFetched, this, [this] {
-            FlagGuard busy(m_inNotification);
-            syncRows();
-        });
+        connect(m_source, &TDataSource::activeChanged, this, &TDBGridModel::resetFromQuery);
+        connect(m_source, &TDataSource::rowsFetched, this, &TDBGridModel::syncRows);
     }
     resetFromQuery();
 }
@@ -61,6 +55,7 @@ void TDBGridModel::resolveFields()
 
 void TDBGridModel::resetFromQuery()
 {
+    FlagGuard busy(m_inNotification);
     beginResetModel();
     resolveFields();
     const TFDQuery *q = query();
@@ -70,6 +65,7 @@ void TDBGridModel::resetFromQuery()
 
 void TDBGridModel::syncRows()
 {
+    FlagGuard busy(m_inNotification);
     const TFDQuery *q = query();
     const int fetched = (q && q->active()) ? q->fetchedCount() : 0;
     if (fetched > m_rows) {

@@ -52,8 +52,9 @@ private:
     std::vector<int> m_fieldIndex; // per column, -1 when the set lacks it
     TDataSource *m_source = nullptr;
     int m_rows = 0;
-    // True while a notification of the query is being handled: the view may
-    // ask for more rows from inside it, which must not fetch again.
+    // True while rows are being brought in, mostly inside a notification of
+    // the query: the view may ask for more rows meanwhile, which must not
+    // make the query fetch again from inside its own notice.
     bool m_inNotification = false;
     QFont m_cellFont;
     QFont m_titleFont;
