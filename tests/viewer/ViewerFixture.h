@@ -34,6 +34,7 @@ public:
         if (query)
             query->close();
         connection.disconnect();
+        QDir::setCurrent(QDir::tempPath()); // out of the directory about to go
     }
 
     // Close, new statement, open: what a search or a reset does.

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <memory>
 
 #include "Glyph.h"
 #include "TBitBtn.h"
@@ -33,10 +34,20 @@ class TestGlyph : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
 
 private slots:
-    void init() { QVERIFY(QDir::setCurrent(dir.path())); }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir->path()));
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
 
     void bundledGlyphsLoad_data()
     {

@@ -35,6 +35,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<ViewerFixture>();
+        QVERIFY2(fx->query, "collection copy and connection");
         q().open();
         page = std::make_unique<QWidget>();
         page->resize(681, 490);

@@ -80,6 +80,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<ViewerFixture>();
+        QVERIFY2(fx->query, "collection copy and connection");
         owner = std::make_unique<QWidget>();
         owner->resize(702, 552);
         owner->show();
