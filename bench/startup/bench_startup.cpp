@@ -27,6 +27,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// No lock file of ours and no abstract socket on this network namespace
+// (which other sandboxes may share without sharing /tmp) has display n.
+bool displayFree(int n)
+{
+    if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
+        return false;
+    std::ifstream sockets("/proc/net/unix");
+    const std::string name = "@/tmp/.X11-unix/X" + std::to_string(n);
+    std::string line;
+    while (std::getline(sockets, line)) {
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+            return false;
+    }
+    return true;
+}
+
 // Our own Xvfb, when the run has no display.
 class XServer
 {
@@ -35,8 +51,8 @@ public:
     {
         if (std::getenv("DISPLAY"))
             return;
-        int n = 120;
-        while (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
+        int n = 100 + static_cast<int>(getpid() % 800);
+        while (!displayFree(n))
             ++n;
         const std::string display = ":" + std::to_string(n);
         m_pid = fork();

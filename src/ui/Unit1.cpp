@@ -103,7 +103,8 @@ void TForm1::buildFrame()
     setFont(frameFont);
 
     // Menu: the items carry their hints; none has a shortcut key, the access
-    // keys are the first free letters.
+    // keys are the first free letters. It is drawn in the system's menu font.
+    menuBar()->setFont(QApplication::font(menuBar()));
     Lehetsgek1 = menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
     HintTracker::setActionHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
     Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !"));
@@ -143,6 +144,8 @@ void TForm1::buildFrame()
     StatusPanel1 = new QLabel(StatusBar1);
     StatusPanel1->setAlignment(Qt::AlignCenter);
     StatusPanel1->setTextFormat(Qt::PlainText);
+    for (QLabel *panel : {StatusPanel0, StatusPanel1})
+        panel->setForegroundRole(QPalette::ButtonText);
     // Permanent: a temporary status message can never hide them. The clock
     // takes the rest of the bar.
     StatusBar1->addPermanentWidget(StatusPanel0, 0);

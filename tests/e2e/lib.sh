@@ -23,22 +23,28 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# start_x: starts Xvfb on the first free display number from 90 on and
-# exports DISPLAY.
+# display_free N: no server of ours (lock file) and no server anywhere on
+# this network namespace (abstract socket) has display N. Other sandboxes
+# may share the abstract sockets without sharing /tmp, so the lock file
+# alone is not enough.
+display_free() {
+  [ ! -e "/tmp/.X$1-lock" ] && ! grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
+# start_x: starts Xvfb on a free display number and exports DISPLAY.
 start_x() {
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
+  local n=$((100 + RANDOM % 800)) i
+  while ! display_free "$n"; do
     n=$((n + 1))
   done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   E2E_X_PID=$!
   export DISPLAY=":$n"
-  local i
   for i in $(seq 100); do
+    kill -0 "$E2E_X_PID" 2>/dev/null || break
     if xdpyinfo >/dev/null 2>&1; then
       return 0
     fi
-    kill -0 "$E2E_X_PID" 2>/dev/null || break
     sleep 0.1
   done
   fail "Xvfb did not start on :$n"
