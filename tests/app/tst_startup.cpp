@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <QScreen>
 
@@ -62,8 +63,18 @@ void StartupTest::normalStart()
     QCOMPARE(p.form1.PageControl1->currentIndex(), 2); // the layout's active page
     ShowCounter introShows;
     p.form1.TabSheet3->installEventFilter(&introShows);
+    int steps = 0;
+    bool visibleDuringStartup = false;
+    p.form1.v_afterStep = [&](int) {
+        ++steps;
+        const QWindow *window = p.form1.windowHandle();
+        if (p.form1.isVisible() || (window && window->isVisible()))
+            visibleDuringStartup = true;
+    };
 
     p.form1.show();
+    QCOMPARE(steps, 9);
+    QVERIFY2(!visibleDuringStartup, "the window was visible before the start-up sequence ended");
     QVERIFY(p.form1.startedUp());
     QVERIFY(p.form1.isVisible());
     QVERIFY(boxes.failures.isEmpty());
