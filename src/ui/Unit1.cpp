@@ -5,6 +5,7 @@
 #include "ClockText.h"
 #include "HintTracker.h"
 #include "Platform.h"
+#include "SessionEndWatcher.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -12,14 +13,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSessionManager>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -69,10 +68,7 @@ TForm1::TForm1(QWidget *parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
 
     // Logging off ends the program without the question; the file stays.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager &) { sessionEnding(); });
-    connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
-            [this](QSessionManager &) { sessionEnding(); });
+    new SessionEndWatcher([this] { sessionEnding(); }, this);
 
     Timer1->start();
 }

@@ -226,8 +226,9 @@ void ExitTest::kilepesWithRealBoxAsksOnce()
     QVERIFY(!QFileInfo::exists(dir.database()));
 }
 
-// The desktop session ends: the window closes without a question and the
-// file stays for the next start.
+// The desktop session ends: the session manager's "die" reaches the
+// application as a quit request, and Qt closes every window. The window
+// closes without a question and the file stays for the next start.
 void ExitTest::sessionEndAsksNothing()
 {
     WorkDir dir;
@@ -236,8 +237,15 @@ void ExitTest::sessionEndAsksNothing()
         Program p;
         p.form1.show();
         QVERIFY(p.form1.startedUp());
-        p.form1.sessionEnding();
-        QVERIFY(p.form1.close());
+        QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-7); });
+        guard.start(1500);
+        const int code = QCoreApplication::exec();
+        guard.stop();
+        QCOMPARE(code, 0);
+        QVERIFY(!p.form1.isVisible());
     }
     QCOMPARE(boxes.questions, 0);
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
