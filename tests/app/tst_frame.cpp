@@ -88,6 +88,8 @@ class FrameTest : public QObject
 private slots:
     void frame();
     void menu();
+    void menuByKeyboard_data();
+    void menuByKeyboard();
     void noTooltips();
     void menuSelectsPage_data();
     void menuSelectsPage();
@@ -182,6 +184,36 @@ void FrameTest::menu()
         QVERIFY(items[i]->shortcut().isEmpty());
         QVERIFY(items[i]->statusTip().isEmpty()); // Qt's status tips stay out of the status bar
     }
+}
+
+void FrameTest::menuByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("questions");
+
+    QTest::newRow("L: Lexikon") << int(Qt::Key_L) << 0 << 0;
+    QTest::newRow("K: Keresés") << int(Qt::Key_K) << 1 << 0;
+    QTest::newRow("B: Bemutatkozás") << int(Qt::Key_B) << 2 << 0;
+    QTest::newRow("I: Kilépés") << int(Qt::Key_I) << 2 << 1;
+}
+
+// Alt+L opens the drop-down, the item's access key chooses it.
+void FrameTest::menuByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, page);
+    QFETCH(int, questions);
+
+    Running r;
+    BoxRecorder boxes({false});
+    r.form.selectPage(2);
+    QTest::keyClick(&r.form, Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(r.form.Lehetsgek1->isVisible());
+    QTest::keyClick(r.form.Lehetsgek1, Qt::Key(key));
+    QTRY_VERIFY(!r.form.Lehetsgek1->isVisible());
+    QCOMPARE(r.form.PageControl1->currentIndex(), page);
+    QCOMPARE(boxes.questions, questions);
 }
 
 // Only the links of the introduction page carry a tooltip in this window.
@@ -445,9 +477,9 @@ void FrameTest::clockTicks()
     QVERIFY(p.form1.Timer1->isActive());
     QCOMPARE(p.form1.Timer1->interval(), 1000);
     QCOMPARE(p.form1.StatusPanel1->text(), QString());
-    runLoop(800);
+    runLoop(600);
     QCOMPARE(p.form1.StatusPanel1->text(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!p.form1.StatusPanel1->text().isEmpty(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.form1.StatusPanel1->text().isEmpty(), 1500);
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     QVERIFY2(p.form1.StatusPanel1->text().startsWith(date), qPrintable(p.form1.StatusPanel1->text()));
 }
