@@ -125,6 +125,8 @@ public:
     void Label8Click();
     void Label9Click();
 
+    // The first show runs FormShow before the window becomes visible; after
+    // a failed step the window stays hidden for good.
     void setVisible(bool visible) override;
 
 protected:
