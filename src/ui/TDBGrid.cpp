@@ -7,6 +7,7 @@
 #include "TFDQuery.h"
 
 #include <QAbstractButton>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -29,20 +30,6 @@ int lineHeight(const QFont &font)
     const int top = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ")).top();
     return qMax(metrics.height(), metrics.descent() - top);
 }
-
-// Sets a flag for the lifetime of the guard.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 constexpr int WheelStep = 120; // one notch of an ordinary wheel
 
@@ -142,7 +129,7 @@ void TDBGrid::followQuery()
     const int column = current.isValid() ? current.column() : m_titles->logicalIndex(0);
     const QModelIndex target = m_model->index(row, column);
     {
-        FlagGuard following(m_following);
+        const QScopedValueRollback<bool> following(m_following, true);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     }
     m_indicator->setMarkedRow(row);

@@ -4,24 +4,7 @@
 #include "TFDQuery.h"
 
 #include <QColor>
-
-namespace {
-
-// Sets a flag for the lifetime of the guard.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
-} // namespace
+#include <QScopedValueRollback>
 
 TDBGridModel::TDBGridModel(std::vector<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns)),
@@ -55,7 +38,7 @@ void TDBGridModel::resolveFields()
 
 void TDBGridModel::resetFromQuery()
 {
-    FlagGuard busy(m_inNotification);
+    const QScopedValueRollback<bool> busy(m_inNotification, true);
     beginResetModel();
     resolveFields();
     const TFDQuery *q = query();
@@ -65,7 +48,7 @@ void TDBGridModel::resetFromQuery()
 
 void TDBGridModel::syncRows()
 {
-    FlagGuard busy(m_inNotification);
+    const QScopedValueRollback<bool> busy(m_inNotification, true);
     const TFDQuery *q = query();
     const int fetched = (q && q->active()) ? q->fetchedCount() : 0;
     if (fetched > m_rows) {
