@@ -1,0 +1,38 @@
+// Start-up with an executable that carries no poem database: the real
+// platform code linked with an empty image fails at step 2.
+
+#include "ShellTestSupport.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+class ImageMissingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failsAtStepTwo();
+};
+
+void ImageMissingTest::failsAtStepTwo()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    {
+        Program p;
+        p.form1.show();
+        QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 1 !")});
+        QVERIFY(!p.form1.startedUp());
+        QVERIFY(!p.form1.isVisible());
+        QCOMPARE(p.form1.Edit1->text(), QStringLiteral("Edit1"));
+        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+    }
+    QCOMPARE(boxes.failures.size(), 1);
+    QCOMPARE(boxes.questions, 0);
+    QVERIFY(boxes.reports.isEmpty());
+    QVERIFY2(!QFileInfo::exists(dir.database()), "nothing is written without an image");
+}
+
+ZELMOR_SHELL_TEST_MAIN(ImageMissingTest)
+#include "tst_image_missing.moc"
