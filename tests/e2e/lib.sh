@@ -63,7 +63,7 @@ start_app() {
 find_window() {
   local pid=$1 title=$2 seconds=${3:-10} id i
   for i in $(seq $((seconds * 10))); do
-    id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
+    id=$(LC_ALL=C.UTF-8 xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -76,7 +76,7 @@ find_window() {
 
 # window_title ID
 window_title() {
-  xdotool getwindowname "$1"
+  LC_ALL=C.UTF-8 xdotool getwindowname "$1"
 }
 
 # send_keys ID KEY...: gives the window the keyboard focus and types the
