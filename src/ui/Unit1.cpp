@@ -207,15 +207,17 @@ void TForm1::setVisible(bool visible)
     if (visible && v_firstShow) {
         v_firstShow = false;
         FormShow();
-        if (!v_startedUp)
-            return; // never shown: the program ends
-        // Centred on the screen before it appears.
-        layout()->activate();
-        if (const QScreen *screen = this->screen()) {
-            QRect area(QPoint(0, 0), size());
-            area.moveCenter(screen->availableGeometry().center());
-            move(area.topLeft());
+        if (v_startedUp) {
+            // Centred on the screen before it appears.
+            layout()->activate();
+            if (const QScreen *screen = this->screen()) {
+                QRect area(QPoint(0, 0), size());
+                area.moveCenter(screen->availableGeometry().center());
+                move(area.topLeft());
+            }
         }
     }
+    if (visible && !v_startedUp)
+        return; // a failed start-up: never shown, the program ends
     QMainWindow::setVisible(visible);
 }

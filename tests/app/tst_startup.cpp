@@ -200,6 +200,9 @@ void StartupTest::failingStep()
         QCOMPARE(p.form1.Edit1->text(), QStringLiteral("Edit1"));
         QCOMPARE(p.form1.Label12->text(), QStringLiteral("0"));
         QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+
+        p.form1.show(); // stays hidden for good, and nothing runs again
+        QVERIFY(!p.form1.isVisible());
     }
     // The windows are gone as at the program's end: nothing else was asked
     // or shown, and a file that step 3 wrote stays.
