@@ -26,14 +26,15 @@ QFont tahoma(int pixels, bool bold, bool italic)
 
 // Room above the text for accents on capitals (É, Ő), which rise above the
 // font's ascent: a label draws its text from the top of its contents and
-// cuts whatever lies above it. The room is taken from what the label's
-// height leaves over the text's, so the text itself is never cut.
+// cuts whatever lies above it. The room may reach into the descent, never
+// past the baseline: titles are capitals, and a cut accent changes a word
+// while a cut descender only shortens a comma.
 void makeAccentRoom(QLabel *label)
 {
     const QFontMetrics metrics(label->font());
     const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ"));
-    const int wanted = -capitals.top() - metrics.ascent();
-    const int spare = label->height() - metrics.height();
+    const int wanted = -capitals.top() - metrics.ascent() + 1; // one clear row
+    const int spare = label->height() - metrics.ascent();
     label->setContentsMargins(0, qBound(0, wanted, qMax(0, spare)), 0, 0);
 }
 

@@ -171,9 +171,15 @@ private slots:
         for (QLabel *label : {form->Label1, form->Label2}) {
             label->setText(QStringLiteral("E"));
             const QImage plain = label->grab().toImage();
-            label->setText(QStringLiteral("É"));
+            label->setText(QStringLiteral("ÉŐÁ"));
             const QImage accented = label->grab().toImage();
             QVERIFY2(plain != accented, qPrintable(label->objectName()));
+            // Nothing drawn in the top row: the accents are not cut there.
+            const QRgb background = accented.pixel(0, 0);
+            for (int x = 0; x < accented.width(); ++x)
+                QVERIFY2(accented.pixel(x, 0) == background,
+                         qPrintable(label->objectName() + QLatin1String(" cut at x=")
+                                    + QString::number(x)));
         }
     }
 
