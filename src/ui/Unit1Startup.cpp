@@ -46,8 +46,15 @@ bool TForm1::runStartup()
             v_afterStep(step);
     };
 
-    // 1. The working directory, read once for the whole run.
-    v_prdir = platform::currentDirectory();
+    // 1. The working directory, read once for the whole run. It has no box
+    // of its own; a directory that no longer exists goes to the general
+    // report, and without a directory there is nothing to start.
+    try {
+        v_prdir = platform::currentDirectory();
+    } catch (const std::exception &error) {
+        showErrorReport(QString::fromUtf8(error.what()));
+        return false;
+    }
     stepDone(1);
 
     // 2. The embedded image, in place.

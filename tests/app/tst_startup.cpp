@@ -49,6 +49,7 @@ private slots:
     void failingStep_data();
     void failingStep();
     void secondCopy();
+    void workingDirectoryGone();
     void laterStepErrorGoesToReport();
     void handlerErrorGoesToReport();
     void realFailureBox();
@@ -210,6 +211,31 @@ void StartupTest::failingStep()
     QCOMPARE(boxes.questions, 0);
     if (fileStays)
         QVERIFY2(QFileInfo(expectedFile).isFile(), qPrintable(expectedFile));
+}
+
+// A working directory removed before the start: the general report with the
+// system's reason, no failure box, no window, no file anywhere.
+void StartupTest::workingDirectoryGone()
+{
+    WorkDir dir;
+    BoxRecorder boxes;
+    const QString gone = dir.path() + QStringLiteral("/gone");
+    QVERIFY(QDir().mkdir(gone));
+    QDir::setCurrent(gone);
+    QVERIFY(QDir().rmdir(gone));
+    {
+        Program p;
+        p.form1.show();
+        QDir::setCurrent(dir.path());
+        QVERIFY(!p.form1.startedUp());
+        QVERIFY(!p.form1.isVisible());
+        QCOMPARE(boxes.reports.size(), 1);
+        QVERIFY(!boxes.reports.first().isEmpty());
+        QVERIFY(boxes.failures.isEmpty());
+        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+    }
+    QCOMPARE(boxes.questions, 0);
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A second copy in the same directory: another real process runs the program
