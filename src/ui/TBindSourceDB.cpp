@@ -70,8 +70,12 @@ void TBindSourceDB::writeCaptions()
 {
     for (const CaptionLink &link : m_captions) {
         const QString text = m_query ? m_query->fieldByName(link.field).toString() : QString();
-        if (link.label->text() != text)
+        if (link.label->text() != text) {
             link.label->setText(text);
+            // A label repaints only its contents rectangle on a new text;
+            // the accents of capitals lie in the margin above it.
+            link.label->update();
+        }
     }
 }
 

@@ -24,18 +24,22 @@ QFont tahoma(int pixels, bool bold, bool italic)
     return font;
 }
 
-// Room above the text for accents on capitals (É, Ő), which rise above the
-// font's ascent: a label draws its text from the top of its contents and
-// cuts whatever lies above it. The room may reach into the descent, never
-// past the baseline: titles are capitals, and a cut accent changes a word
-// while a cut descender only shortens a comma.
+// Room above the text for accents on capitals (É, Ő), which the Tahoma we
+// register draws above its ascent: a label draws its text from the top of
+// its contents and cuts whatever lies above. It also clips the text to its
+// contents once the text is taller than them, so the contents keep the
+// font's full height, and the box grows upward by what it lacks. The text
+// then sits about where a font whose ascent covers the accents puts it.
 void makeAccentRoom(QLabel *label)
 {
     const QFontMetrics metrics(label->font());
     const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ"));
-    const int wanted = -capitals.top() - metrics.ascent() + 1; // one clear row
-    const int spare = label->height() - metrics.ascent();
-    label->setContentsMargins(0, qBound(0, wanted, qMax(0, spare)), 0, 0);
+    const int room = qMax(0, -capitals.top() - metrics.ascent() + 1); // one clear row
+    const int missing = qMax(0, room + metrics.height() - label->height());
+    QRect box = label->geometry();
+    box.setTop(box.top() - missing);
+    label->setGeometry(box);
+    label->setContentsMargins(0, room, 0, 0);
 }
 
 } // namespace

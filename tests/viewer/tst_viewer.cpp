@@ -169,7 +169,7 @@ private slots:
         // Tahoma's accents rise above its ascent; a title in capitals must
         // show them within the designed label heights.
         for (QLabel *label : {form->Label1, form->Label2}) {
-            label->setText(QStringLiteral("E"));
+            label->setText(QStringLiteral("EOA"));
             const QImage plain = label->grab().toImage();
             label->setText(QStringLiteral("ÉŐÁ"));
             const QImage accented = label->grab().toImage();
@@ -181,6 +181,29 @@ private slots:
                          qPrintable(label->objectName() + QLatin1String(" cut at x=")
                                     + QString::number(x)));
         }
+    }
+
+    void accentsRepaintedWhenTheTitleChanges()
+    {
+        // A label repaints only its contents when its text changes, and the
+        // accents lie above them: what is on screen must match a full paint.
+        q().close();
+        q().setSQL(QStringLiteral("Select 'EOA' as CIM, '' as VERS, 'EOA' as DATUM "
+                                  "union all Select 'ÉŐÁ', '', 'ÉŐÁ'"));
+        q().open();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        q().next();
+        QCoreApplication::processEvents();
+        for (QLabel *label : {form->Label1, form->Label2}) {
+            QCOMPARE(label->text(), QStringLiteral("ÉŐÁ"));
+            const QImage screen = form->screen()->grabWindow(form->winId()).toImage();
+            const QRect box(label->mapTo(form, QPoint(0, 0)), label->size());
+            const QImage onScreen = screen.copy(box).convertToFormat(QImage::Format_RGB32);
+            const QImage painted = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(onScreen == painted, qPrintable(label->objectName()));
+        }
+        form->hide();
     }
 
     void navigatorFlags_data()
