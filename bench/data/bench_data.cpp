@@ -9,6 +9,8 @@
 #include "TFDQuery.h"
 #include "Platform.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -220,37 +222,6 @@ void lastSqlite(benchmark::State &state)
     }
 }
 
-// Console output as usual, then each zelmor figure over its sqlite twin.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate
-                && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nratio of medians (zelmor / sqlite, goal <= 1.20)\n");
-        for (const auto &[name, time] : m_times) {
-            const auto cut = name.rfind("/zelmor");
-            if (cut == std::string::npos)
-                continue;
-            const std::string twin = name.substr(0, cut) + "/sqlite" + name.substr(cut + 7);
-            const auto other = m_times.find(twin);
-            if (other != m_times.end())
-                std::printf("  %-36s %.2f\n", name.substr(0, cut).c_str(), time / other->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 template <class... Args>
 void add(const std::string &name, Args &&...args)
@@ -290,7 +261,7 @@ int main(int argc, char **argv)
     argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("sqlite", RatioReporter::Figure::MedianRealTime, 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -18,6 +18,8 @@
 #include "TFDQuery.h"
 #include "Unit2.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -234,36 +236,6 @@ void gridToLastRowBare(benchmark::State &state)
     benchmark::DoNotOptimize(view.currentIndex().row());
 }
 
-// Console output as usual, then each zelmor figure over its bare twin.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nratio of CPU times (zelmor / bare widget, goal <= 1.20)\n");
-        for (const auto &[name, time] : m_times) {
-            const auto cut = name.rfind("/zelmor");
-            if (cut == std::string::npos)
-                continue;
-            const std::string twin = name.substr(0, cut) + "/bare" + name.substr(cut + 7);
-            const auto other = m_times.find(twin);
-            if (other != m_times.end())
-                std::printf("  %-28s %.2f\n", name.substr(0, cut).c_str(), time / other->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
@@ -284,7 +256,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter("bare", RatioReporter::Figure::CpuTime, 1.2);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
