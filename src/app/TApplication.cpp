@@ -5,23 +5,46 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include <exception>
+#include <future>
+#include <vector>
+
+namespace {
+
+// The six sizes of the program's icon.
+std::vector<QImage> iconImages()
+{
+    std::vector<QImage> images;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        images.emplace_back(QStringLiteral(":/icon/zelmor-%1.png").arg(size));
+    return images;
+}
+
+} // namespace
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The icon is decoded on a second thread while the font configuration
+    // is read for Tahoma, which takes longer. Images may be made on any
+    // thread, pixmaps only on this one. Reading them loads Qt's image-format
+    // plugins, which the menu bar then finds ready for its own icon.
+    auto images = std::async(std::launch::async, iconImages);
+
     loadQtTranslations(QLocale::system());
     registerTahoma();
 
     // The program's icon, for the main window and its taskbar button; the
     // windows set none of their own.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icon/zelmor-%1.png").arg(size), QSize(size, size));
+    for (const QImage &image : images.get())
+        icon.addPixmap(QPixmap::fromImage(image));
     setWindowIcon(icon);
 }
 
