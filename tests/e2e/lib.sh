@@ -26,28 +26,43 @@ trap e2e_cleanup EXIT
 # display_free N: no server of ours (lock file) and no server anywhere on
 # this network namespace (abstract socket) has display N. Other sandboxes
 # may share the abstract sockets without sharing /tmp, so the lock file
-# alone is not enough.
+# alone is not enough; and Xvfb's own choice of a number only looks at the
+# lock file.
 display_free() {
   [ ! -e "/tmp/.X$1-lock" ] && ! grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
 }
 
-# start_x: starts Xvfb on a free display number and exports DISPLAY.
+# start_x: starts Xvfb on a free display number and exports DISPLAY. Xvfb
+# reports the number only once it listens there; a server that lost a race
+# for the number exits instead, and the next number is tried, so a client
+# never reaches somebody else's server.
 start_x() {
-  local n=$((100 + RANDOM % 800)) i
-  while ! display_free "$n"; do
-    n=$((n + 1))
-  done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  E2E_X_PID=$!
-  export DISPLAY=":$n"
-  for i in $(seq 100); do
-    kill -0 "$E2E_X_PID" 2>/dev/null || break
-    if xdpyinfo >/dev/null 2>&1; then
+  local numfile attempt i n ready
+  numfile=$(mktemp)
+  for attempt in $(seq 20); do
+    n=$((100 + RANDOM % 800))
+    display_free "$n" || continue
+    : >"$numfile"
+    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    E2E_X_PID=$!
+    ready=
+    for i in $(seq 100); do
+      ready=$(head -n 1 "$numfile")
+      [ -n "$ready" ] && break
+      kill -0 "$E2E_X_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ "$ready" = "$n" ]; then
+      rm -f "$numfile"
+      export DISPLAY=":$n"
       return 0
     fi
-    sleep 0.1
+    kill "$E2E_X_PID" 2>/dev/null
+    wait "$E2E_X_PID" 2>/dev/null
+    E2E_X_PID=
   done
-  fail "Xvfb did not start on :$n"
+  rm -f "$numfile"
+  fail "Xvfb did not start"
 }
 
 # start_app DIR: starts the program with DIR as its working directory; the
