@@ -4,11 +4,11 @@
 // the connection, the one query and its data source, as the main window
 // holds them.
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "CollectionCopy.h"
+#include "SearchStatement.h"
 #include "TDataSource.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
@@ -18,12 +18,8 @@ class ViewerFixture
 public:
     ViewerFixture()
     {
-        QVERIFY2(m_dir.isValid(), "temporary directory");
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        const QString path = m_dir.filePath(QStringLiteral("Zelmor.db"));
-        QVERIFY2(QFile::copy(QStringLiteral(ZELMOR_DB_FILE), path), ZELMOR_DB_FILE);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        connection.setDatabase(path);
+        QVERIFY(m_copy.ready());
+        connection.setDatabase(m_copy.path());
         connection.connect();
         query = std::make_unique<TFDQuery>(connection);
         source.setDataSet(query.get());
@@ -34,16 +30,10 @@ public:
         if (query)
             query->close();
         connection.disconnect();
-        QDir::setCurrent(QDir::tempPath()); // out of the directory about to go
     }
 
-    // Close, new statement, open: what a search or a reset does.
-    void reopen(const QString &sql)
-    {
-        query->close();
-        query->setSQL(sql);
-        query->open();
-    }
+    // What a search or a reset does.
+    void reopen(const QString &sql) { statements::swap(*query, sql); }
 
     // Row index (0-based, in stored order) of the first row a condition picks.
     int rowWhere(const QString &condition)
@@ -62,7 +52,7 @@ public:
         return row;
     }
 
-    QTemporaryDir m_dir;
+    CollectionCopy m_copy; // first in, last out: the connection holds its file
     TFDConnection connection;
     std::unique_ptr<TFDQuery> query;
     TDataSource source;
