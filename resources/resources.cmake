@@ -1,9 +1,10 @@
 # The executable's own resources beyond the pictures that src/ui compiles in.
 #
-# Windows: resources/Zelmor.rc (icon MAINICON, the collection as RCDATA
-# RESOURCE_1, the manifest, the version block with the maker's entries from
-# the cache) becomes ZELMOR_WIN32_RESOURCES, which src/app adds to the
-# executable.
+# Windows: resources/Zelmor.rc (icon MAINICON, the manifest, the version
+# block with the maker's entries from the cache and the version of the
+# project) becomes ZELMOR_WIN32_RESOURCES, which the executable adds. The
+# collection as RCDATA RESOURCE_1 is the object library zelmor_image_rc,
+# which the platform layer hands to every program that links it.
 # Elsewhere: a .desktop entry and the icon in the hicolor theme, installed
 # beside the executable by `cmake --install`.
 
@@ -13,7 +14,18 @@ if(WIN32)
     string(REPLACE "\"" "\"\"" ZELMOR_RC_${entry} "${ZELMOR_${entry}}")
   endforeach()
   set(ZELMOR_RC_ICON "${CMAKE_CURRENT_LIST_DIR}/Zelmor.ico")
-  set(ZELMOR_RC_MANIFEST "${CMAKE_CURRENT_LIST_DIR}/Zelmor.manifest")
+  set(ZELMOR_RC_MANIFEST "${CMAKE_BINARY_DIR}/Zelmor.manifest")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/Zelmor.manifest.in ${ZELMOR_RC_MANIFEST} @ONLY)
+  # An .rc version is four numbers; missing parts are 0.
+  set(ZELMOR_RC_VERSION_COMMAS "")
+  foreach(part MAJOR MINOR PATCH TWEAK)
+    set(number "${PROJECT_VERSION_${part}}")
+    if(number STREQUAL "")
+      set(number 0)
+    endif()
+    list(APPEND ZELMOR_RC_VERSION_COMMAS ${number})
+  endforeach()
+  string(REPLACE ";" "," ZELMOR_RC_VERSION_COMMAS "${ZELMOR_RC_VERSION_COMMAS}")
   set(ZELMOR_RC_DATABASE "${ZELMOR_DB_FILE}")
   foreach(path ICON MANIFEST DATABASE)
     file(TO_NATIVE_PATH "${ZELMOR_RC_${path}}" native)
@@ -21,8 +33,16 @@ if(WIN32)
   endforeach()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/Zelmor.rc.in ${CMAKE_BINARY_DIR}/Zelmor.rc @ONLY)
   set_source_files_properties(${CMAKE_BINARY_DIR}/Zelmor.rc PROPERTIES
-      OBJECT_DEPENDS "${ZELMOR_DB_FILE};${CMAKE_CURRENT_LIST_DIR}/Zelmor.ico;${CMAKE_CURRENT_LIST_DIR}/Zelmor.manifest")
+      OBJECT_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Zelmor.ico;${ZELMOR_RC_MANIFEST}")
   set(ZELMOR_WIN32_RESOURCES ${CMAKE_BINARY_DIR}/Zelmor.rc)
+
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/ZelmorImage.rc.in ${CMAKE_BINARY_DIR}/ZelmorImage.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/ZelmorImage.rc PROPERTIES
+      OBJECT_DEPENDS "${ZELMOR_DB_FILE}")
+  add_library(zelmor_image_rc OBJECT ${CMAKE_BINARY_DIR}/ZelmorImage.rc)
+  if(TARGET zelmor_db)
+    add_dependencies(zelmor_image_rc zelmor_db)
+  endif()
 else()
   include(GNUInstallDirs)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/zelmor.desktop

@@ -6,9 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-// The thin operating-system layer. POSIX implementation in PlatformPosix.cpp;
-// a Win32 one would sit beside it (FindResourceW, CreateFileW without sharing,
-// GetFileAttributesW, DeleteFileW, ShellExecuteW).
+// The thin operating-system layer: PlatformPosix.cpp and PlatformWin32.cpp.
 namespace platform {
 
 class PlatformError : public std::runtime_error
@@ -46,6 +44,10 @@ QString separator();
 // then release the claim (destroy it). Removing while still holding it keeps
 // a copy started in between from having its fresh file deleted under it.
 // Released later than that is harmless; earlier is not.
+//
+// On Windows the claim is a handle of its own that shares reading, writing
+// and deletion (SQLite opens the file beside it) and holds an exclusive lock
+// on one byte far past SQLite's lock bytes.
 class FileClaim
 {
 public:

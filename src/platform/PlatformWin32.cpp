@@ -3,7 +3,9 @@
 #include "DefaultUrlOpener.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -42,17 +44,38 @@ public:
     FileHandle &operator=(const FileHandle &) = delete;
 
     HANDLE get() const noexcept { return m_handle; }
+    HANDLE release() noexcept { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     explicit operator bool() const noexcept { return m_handle != INVALID_HANDLE_VALUE; }
 
 private:
     HANDLE m_handle;
 };
 
-// Windows refuses a second opener without sharing by itself: once written,
-// the file is closed and the connection's own open handle is what keeps a
-// second copy's write from succeeding. So the claim holds nothing.
-class HandleFreeClaim final : public FileClaim
+// The claim is a handle of our own, kept open for the whole run, with an
+// exclusive lock on one byte far past anything SQLite locks (its lock bytes
+// sit at 1 GiB) and past any real content, so it never gets in the way of
+// SQLite's own reads, writes or locks. The handle shares reading, writing
+// and deletion: SQLite opens the file beside it, and the file can be removed
+// while the claim is still held. Another copy opens the file too but cannot
+// take the lock, and gives up before it cuts anything.
+constexpr DWORDLONG kClaimOffset = 0x4000000000000000ull;
+
+class LockClaim final : public FileClaim
 {
+public:
+    explicit LockClaim(HANDLE handle) noexcept : m_file(handle) {}
+    ~LockClaim() override
+    {
+        OVERLAPPED where{};
+        where.Offset = DWORD(kClaimOffset & 0xFFFFFFFFu);
+        where.OffsetHigh = DWORD(kClaimOffset >> 32);
+        UnlockFileEx(m_file.get(), 0, 1, 0, &where);
+    }
+
+    HANDLE handle() const noexcept { return m_file.get(); }
+
+private:
+    FileHandle m_file;
 };
 
 } // namespace
@@ -61,8 +84,10 @@ ImageView loadImage()
 {
     const HMODULE module = GetModuleHandleW(nullptr);
     const HRSRC info = FindResourceW(module, L"RESOURCE_1", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-    if (info == nullptr)
-        fail(QStringLiteral("The executable carries no poem database image"), GetLastError());
+    if (info == nullptr) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("The executable carries no poem database image"), error);
+    }
     const HGLOBAL loaded = LoadResource(module, info);
     const DWORD size = SizeofResource(module, info);
     const void *data = loaded != nullptr ? LockResource(loaded) : nullptr;
@@ -76,8 +101,10 @@ QString currentDirectory()
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
-        if (length == 0)
-            fail(QStringLiteral("Cannot read the working directory"), GetLastError());
+        if (length == 0) {
+            const DWORD error = GetLastError();
+            fail(QStringLiteral("Cannot read the working directory"), error);
+        }
         if (length < buffer.size())
             return QString::fromWCharArray(buffer.data(), int(length));
         buffer.resize(length); // length counts the terminating NUL here
@@ -92,22 +119,50 @@ QString separator()
 std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
 {
     const std::wstring name = path.toStdWString();
-    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        fail(QStringLiteral("Cannot open %1").arg(path), GetLastError());
-
-    DWORD written = 0;
-    if (!WriteFile(file.get(), image.data, DWORD(image.size), &written, nullptr))
-        fail(QStringLiteral("Cannot write %1").arg(path), GetLastError());
-    if (written != image.size) {
-        throw PlatformError(QStringLiteral("Cannot write %1: %2 of %3 bytes written")
-                                .arg(path)
-                                .arg(written)
-                                .arg(image.size)
-                                .toStdString());
+    FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("Cannot open %1").arg(path), error);
     }
-    return std::make_unique<HandleFreeClaim>();
+
+    OVERLAPPED where{};
+    where.Offset = DWORD(kClaimOffset & 0xFFFFFFFFu);
+    where.OffsetHigh = DWORD(kClaimOffset >> 32);
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("Cannot claim %1").arg(path), error);
+    }
+    auto claim = std::make_unique<LockClaim>(file.release());
+
+    // Only the holder of the claim cuts the file.
+    if (!SetEndOfFile(claim->handle())) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("Cannot cut %1").arg(path), error);
+    }
+
+    // WriteFile takes at most 4 GiB - 1 in one call.
+    const unsigned char *next = image.data;
+    std::size_t left = image.size;
+    while (left > 0) {
+        const DWORD chunk = DWORD(std::min<std::size_t>(left, 0xFFFF0000u));
+        DWORD written = 0;
+        if (!WriteFile(claim->handle(), next, chunk, &written, nullptr)) {
+            const DWORD error = GetLastError();
+            fail(QStringLiteral("Cannot write %1").arg(path), error);
+        }
+        if (written != chunk) {
+            throw PlatformError(QStringLiteral("Cannot write %1: %2 of %3 bytes written")
+                                    .arg(path)
+                                    .arg(qulonglong(image.size - left + written))
+                                    .arg(qulonglong(image.size))
+                                    .toStdString());
+        }
+        next += written;
+        left -= written;
+    }
+    return claim;
 }
 
 bool fileExists(const QString &path)

@@ -124,10 +124,12 @@ void StartupTest::failingStep_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fileStays");
 
+#ifndef Q_OS_WIN // Wine lets its user write every folder it maps
     // Step 3: root may write anywhere on disk, but not into /proc.
     QTest::newRow("working directory not writable")
         << Arrange([](const WorkDir &, Program &) { QDir::setCurrent(QStringLiteral("/proc")); })
         << QStringLiteral("Hiba történt - 2 !") << false;
+#endif
     QTest::newRow("a directory named Zelmor.db")
         << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
         << QStringLiteral("Hiba történt - 2 !") << false;
@@ -265,9 +267,16 @@ void StartupTest::secondCopy()
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
 
+#ifdef Q_OS_WIN
+    // Windows asks a program to end by closing its windows, which the
+    // offscreen platform does not have; TerminateProcess ends it as a
+    // session's end does a program that does not answer.
+    first.kill();
+#else
     first.terminate(); // SIGTERM
+#endif
     QVERIFY(first.waitForFinished(5000));
-    QCOMPARE(first.exitStatus(), QProcess::CrashExit); // killed by the signal
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit); // killed, not ended by itself
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
 }
 

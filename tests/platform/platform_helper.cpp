@@ -11,7 +11,7 @@
 //       try to change the database without waiting for locks.
 //
 // --nobody drops to uid/gid 65534 when started as root, so that permissions
-// apply; --fsize caps the size of files this process may write.
+// apply; --fsize caps the size of files this process may write (POSIX only).
 // Exit codes: 0 done, 1 the operation failed (message on stdout), 2 misuse or
 // a failed set-up.
 
@@ -27,15 +27,18 @@
 #include <memory>
 #include <string>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 constexpr int kFailed = 1;
 constexpr int kMisuse = 2;
 
+#ifndef _WIN32
 bool dropToNobody()
 {
     if (::geteuid() != 0)
@@ -43,6 +46,7 @@ bool dropToNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0
            && ::geteuid() == 65534;
 }
+#endif
 
 struct SqliteCloser
 {
@@ -147,6 +151,7 @@ int sqliteWrite(const std::string &path)
 int main(int argc, char **argv)
 {
     int i = 1;
+#ifndef _WIN32
     bool nobody = false;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         if (std::strcmp(argv[i], "--nobody") == 0) {
@@ -167,6 +172,7 @@ int main(int argc, char **argv)
         std::cout << "cannot drop privileges" << std::endl;
         return kMisuse;
     }
+#endif
     if (argc - i < 2)
         return kMisuse;
     const std::string command = argv[i];

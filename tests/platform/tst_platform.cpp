@@ -5,13 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -109,14 +114,20 @@ private slots:
     void imageIsTheCollectionInPlace();
     void currentDirectory_data();
     void currentDirectory();
+#ifndef Q_OS_WIN
+    // Windows does not remove a directory that a process works in.
     void currentDirectoryFailsWhenRemoved();
+#endif
     void writeReplacesLeftOver_data();
     void writeReplacesLeftOver();
     void writeFails_data();
     void writeFails();
     void writeRespectsPermissions_data();
     void writeRespectsPermissions();
+#ifndef Q_OS_WIN
+    // The cap on a process's file size is a POSIX resource limit.
     void shortWriteFailsAndKeepsWhatWasWritten();
+#endif
     void secondWriterFailsWhileClaimIsHeld_data();
     void secondWriterFailsWhileClaimIsHeld();
     void fileExists_data();
@@ -158,6 +169,15 @@ void TestPlatform::imageIsTheCollectionInPlace()
     // Read where it lies: the same address every time, inside a read-only
     // mapping of this executable's own file.
     QCOMPARE(platform::loadImage().data, image.data);
+#ifdef Q_OS_WIN
+    MEMORY_BASIC_INFORMATION region{};
+    QVERIFY(VirtualQuery(image.data, &region, sizeof region) == sizeof region);
+    QCOMPARE(region.AllocationBase, static_cast<void *>(GetModuleHandleW(nullptr)));
+    QCOMPARE(region.Type, DWORD(MEM_IMAGE));
+    QVERIFY2(region.Protect == PAGE_READONLY, qPrintable(QString::number(region.Protect, 16)));
+    const auto address = reinterpret_cast<quintptr>(image.data);
+    QVERIFY(address + image.size <= reinterpret_cast<quintptr>(region.BaseAddress) + region.RegionSize);
+#else
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const auto address = reinterpret_cast<quintptr>(image.data);
     bool found = false;
@@ -177,6 +197,7 @@ void TestPlatform::imageIsTheCollectionInPlace()
         QVERIFY(address + image.size <= end);
     }
     QVERIFY(found);
+#endif
 }
 
 void TestPlatform::currentDirectory_data()
@@ -184,24 +205,25 @@ void TestPlatform::currentDirectory_data()
     QTest::addColumn<QString>("directory");
     QTest::newRow("temporary") << QString();
     QTest::newRow("nested") << QStringLiteral("a/b c/Zelmor könyvtár");
-    QTest::newRow("root") << QStringLiteral("/");
+    QTest::newRow("root") << QDir::rootPath();
 }
 
 void TestPlatform::currentDirectory()
 {
     QFETCH(QString, directory);
     QString expected = QDir::current().canonicalPath();
-    if (directory == QLatin1String("/")) {
+    if (directory == QDir::rootPath()) {
         expected = directory;
     } else if (!directory.isEmpty()) {
         QVERIFY(QDir().mkpath(directory));
         expected = QFileInfo(directory).canonicalFilePath();
     }
     QVERIFY(QDir::setCurrent(expected));
-    QCOMPARE(platform::currentDirectory(), expected);
-    QCOMPARE(platform::separator(), QStringLiteral("/"));
+    QCOMPARE(platform::currentDirectory(), QDir::toNativeSeparators(expected));
+    QCOMPARE(platform::separator(), QString(QDir::separator()));
 }
 
+#ifndef Q_OS_WIN
 void TestPlatform::currentDirectoryFailsWhenRemoved()
 {
     QVERIFY(QDir().mkdir(QStringLiteral("gone")));
@@ -209,6 +231,7 @@ void TestPlatform::currentDirectoryFailsWhenRemoved()
     QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("gone")));
     QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::currentDirectory());
 }
+#endif
 
 void TestPlatform::writeReplacesLeftOver_data()
 {
@@ -239,7 +262,9 @@ void TestPlatform::writeFails_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("missing folder") << QStringLiteral("missing/Zelmor.db");
     QTest::newRow("directory of that name") << QStringLiteral("Zelmor.db");
+#ifndef Q_OS_WIN
     QTest::newRow("folder nobody may write") << QStringLiteral("/proc/Zelmor.db");
+#endif
 }
 
 void TestPlatform::writeFails()
@@ -251,12 +276,45 @@ void TestPlatform::writeFails()
         platform::writeExclusive(path, platform::loadImage());
         QFAIL("the write succeeded");
     } catch (const platform::PlatformError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what()); // names the file
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(path), e.what()); // names the file ...
+        QVERIFY2(!message.section(QStringLiteral(": "), -1).trimmed().isEmpty(), e.what()); // ... and why
     }
     QVERIFY(QFileInfo(QStringLiteral("Zelmor.db")).isDir());
     QVERIFY(!QFileInfo::exists(QStringLiteral("missing")));
 }
 
+#ifdef Q_OS_WIN
+// Windows has no folder modes to drop (and Wine no access lists); a file
+// with the read-only attribute refuses the write.
+void TestPlatform::writeRespectsPermissions_data()
+{
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::newRow("read-only file") << true;
+    QTest::newRow("writable file") << false;
+}
+
+void TestPlatform::writeRespectsPermissions()
+{
+    QFETCH(bool, readOnlyFile);
+    const QByteArray before("left over by an earlier run");
+    writeFile(m_path, before);
+    if (readOnlyFile)
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadUser));
+    const auto restore = qScopeGuard(
+        [this] { QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner); });
+
+    const HelperResult result = runHelper({QStringLiteral("write"), m_path});
+    if (!readOnlyFile) {
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        QCOMPARE(readFile(m_path), imageBytes());
+        return;
+    }
+    QVERIFY2(result.exitCode == 1, qPrintable(result.output));
+    QVERIFY2(result.output.contains(m_path), qPrintable(result.output));
+    QCOMPARE(readFile(m_path), before);
+}
+#else
 void TestPlatform::writeRespectsPermissions_data()
 {
     QTest::addColumn<QString>("folderMode");
@@ -299,7 +357,9 @@ void TestPlatform::writeRespectsPermissions()
     else
         QVERIFY(!QFileInfo::exists(path));
 }
+#endif
 
+#ifndef Q_OS_WIN
 void TestPlatform::shortWriteFailsAndKeepsWhatWasWritten()
 {
     const qint64 cap = 1 << 20;
@@ -309,6 +369,7 @@ void TestPlatform::shortWriteFailsAndKeepsWhatWasWritten()
     QVERIFY2(result.output.contains(QString::number(cap)), qPrintable(result.output));
     QCOMPARE(readFile(m_path), imageBytes().left(cap));
 }
+#endif
 
 void TestPlatform::secondWriterFailsWhileClaimIsHeld_data()
 {
@@ -365,10 +426,12 @@ void TestPlatform::fileExists_data()
     QTest::newRow("empty file") << QStringLiteral("empty") << true;
     QTest::newRow("absent") << QStringLiteral("absent") << false;
     QTest::newRow("directory") << QStringLiteral("dir") << false;
+#ifndef Q_OS_WIN
     QTest::newRow("link to file") << QStringLiteral("link-to-file") << true;
     QTest::newRow("dangling link") << QStringLiteral("link-to-absent") << false;
     QTest::newRow("link to directory") << QStringLiteral("link-to-dir") << false;
     QTest::newRow("link to FIFO") << QStringLiteral("link-to-fifo") << true;
+#endif
     QTest::newRow("empty path") << QString() << false;
 }
 
@@ -379,11 +442,13 @@ void TestPlatform::fileExists()
     writeFile(QStringLiteral("file"), "poem");
     writeFile(QStringLiteral("empty"), QByteArray());
     QVERIFY(QDir().mkdir(QStringLiteral("dir")));
+#ifndef Q_OS_WIN // QFile::link makes shortcut files there, not links
     QVERIFY(::mkfifo("fifo", 0644) == 0);
     QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
     QVERIFY(QFile::link(QStringLiteral("absent"), QStringLiteral("link-to-absent")));
     QVERIFY(QFile::link(QStringLiteral("dir"), QStringLiteral("link-to-dir")));
     QVERIFY(QFile::link(QStringLiteral("fifo"), QStringLiteral("link-to-fifo")));
+#endif
 
     QCOMPARE(platform::fileExists(name), exists);
     if (!name.isEmpty())
@@ -397,7 +462,9 @@ void TestPlatform::removeFile_data()
     QTest::newRow("file") << QStringLiteral("file") << true;
     QTest::newRow("absent") << QStringLiteral("absent") << false;
     QTest::newRow("directory") << QStringLiteral("dir") << false;
+#ifndef Q_OS_WIN
     QTest::newRow("link to file") << QStringLiteral("link-to-file") << true;
+#endif
 }
 
 void TestPlatform::removeFile()
@@ -406,7 +473,9 @@ void TestPlatform::removeFile()
     QFETCH(bool, removed);
     writeFile(QStringLiteral("file"), "poem");
     QVERIFY(QDir().mkdir(QStringLiteral("dir")));
+#ifndef Q_OS_WIN
     QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
+#endif
     const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
     platform::removeFile(name);

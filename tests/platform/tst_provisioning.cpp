@@ -44,9 +44,12 @@ void TestProvisioning::databasePath_data()
 {
     QTest::addColumn<QString>("prdir");
     QTest::addColumn<QString>("path");
-    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("//Zelmor.db");
-    QTest::newRow("folder") << QStringLiteral("/home/olvaso") << QStringLiteral("/home/olvaso/Zelmor.db");
-    QTest::newRow("trailing separator kept") << QStringLiteral("/tmp/") << QStringLiteral("/tmp//Zelmor.db");
+    // Written with "/" and turned into this platform's separator.
+    const auto native = [](const char *path) { return QDir::toNativeSeparators(QString::fromUtf8(path)); };
+    const QString root = QDir::toNativeSeparators(QDir::rootPath()); // "/" or "C:\"
+    QTest::newRow("root") << root << root + native("/Zelmor.db");
+    QTest::newRow("folder") << root + native("home/olvaso") << root + native("home/olvaso/Zelmor.db");
+    QTest::newRow("trailing separator kept") << root + native("tmp/") << root + native("tmp//Zelmor.db");
 }
 
 void TestProvisioning::databasePath()
@@ -61,7 +64,7 @@ void TestProvisioning::writeTestRemove_data()
     QTest::addColumn<QString>("suffix");
     QTest::newRow("working directory") << QString();
     // Two separators in a row, as the root gives, name the same file.
-    QTest::newRow("doubled separator") << QStringLiteral("/");
+    QTest::newRow("doubled separator") << QString(QDir::separator());
 }
 
 // The start-up's write and test, then the shutdown's removal, all through

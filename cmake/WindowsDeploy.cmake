@@ -1,0 +1,47 @@
+# What a Windows user gets: one folder (zipped by CPack) that starts from
+# anywhere: Zelmor.exe, the Qt and MinGW runtime DLLs beside it, the window
+# and style plugins, Qt's Hungarian strings for the message boxes, and a
+# qt.conf that makes the folder Qt's prefix.
+if(NOT WIN32)
+  return()
+endif()
+
+install(TARGETS Zelmor RUNTIME DESTINATION .)
+
+# Qt's libraries and the plugins the program needs; the PNG and BMP readers
+# are built into Qt itself.
+foreach(library Core Gui Widgets)
+  install(FILES $<TARGET_FILE:Qt6::${library}> DESTINATION .)
+endforeach()
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
+
+# The compiler's runtime, which Qt and the program link dynamically.
+foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                  OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${runtime_path}")
+    find_file(runtime_path_found ${runtime} PATHS /usr/${ZELMOR_MINGW_TRIPLET}/lib
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    set(runtime_path ${runtime_path_found})
+    unset(runtime_path_found CACHE)
+  endif()
+  if(NOT EXISTS "${runtime_path}")
+    message(FATAL_ERROR "The MinGW runtime ${runtime} was not found")
+  endif()
+  install(FILES ${runtime_path} DESTINATION .)
+endforeach()
+
+# The Yes and No of the exit question in the user's language.
+file(GLOB qtbase_translations ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_*.qm)
+if(NOT qtbase_translations)
+  message(FATAL_ERROR "Qt's translations are missing from ${QT6_INSTALL_PREFIX}")
+endif()
+install(FILES ${qtbase_translations} DESTINATION translations)
+
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\n")
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
