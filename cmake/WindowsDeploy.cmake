@@ -39,8 +39,9 @@ if(NOT qtbase_translations)
 endif()
 install(FILES ${qtbase_translations} DESTINATION translations)
 
-file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\n")
-install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION .)
+# Not beside the build's own Zelmor.exe, which finds Qt where it was built.
+file(WRITE ${CMAKE_BINARY_DIR}/deploy/qt.conf "[Paths]\nPrefix = .\n")
+install(FILES ${CMAKE_BINARY_DIR}/deploy/qt.conf DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")

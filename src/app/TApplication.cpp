@@ -35,7 +35,14 @@ TApplication::TApplication(int &argc, char **argv)
     // is read for Tahoma, which takes longer. Images may be made on any
     // thread, pixmaps only on this one. Reading them loads Qt's image-format
     // plugins, which the menu bar then finds ready for its own icon.
+    // Not with MinGW: there the thread-local regular-expression stack that
+    // loading the plugins leaves on the thread crashes the thread's exit,
+    // and Windows has no font configuration to overlap with anyway.
+#ifdef Q_OS_WIN
+    auto images = std::async(std::launch::deferred, iconImages);
+#else
     auto images = std::async(std::launch::async, iconImages);
+#endif
 
     loadQtTranslations(QLocale::system());
     registerTahoma();

@@ -49,7 +49,9 @@ private slots:
     void failingStep_data();
     void failingStep();
     void secondCopy();
+#ifndef Q_OS_WIN // Windows does not remove a folder that a process works in
     void workingDirectoryGone();
+#endif
     void laterStepErrorGoesToReport();
     void handlerErrorGoesToReport();
     void realFailureBox();
@@ -81,7 +83,7 @@ void StartupTest::normalStart()
     QVERIFY(boxes.failures.isEmpty());
     QVERIFY(boxes.reports.isEmpty());
 
-    QCOMPARE(p.form1.v_prdir, QDir::currentPath());
+    QCOMPARE(p.form1.v_prdir, QDir::toNativeSeparators(QDir::currentPath()));
     QCOMPARE(p.form1.Edit1->text(), QString());
     QCOMPARE(p.form1.Label12->text(), QStringLiteral("406"));
     QVERIFY(p.form1.FDQuery1->active());
@@ -134,16 +136,19 @@ void StartupTest::failingStep_data()
         << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
         << QStringLiteral("Hiba történt - 2 !") << false;
 
-    // Step 4: the file vanishes between the write and the test.
+    // Step 4: the file vanishes between the write and the test. Moved away
+    // rather than deleted: Windows keeps a deleted file that is still open
+    // (the claim) under its name until it is closed.
     QTest::newRow("file gone after the write")
         << Arrange([](const WorkDir &dir, Program &p) {
                p.form1.v_afterStep = [path = dir.database()](int step) {
                    if (step == 3)
-                       QFile::remove(path);
+                       QFile::rename(path, path + QStringLiteral(".moved"));
                };
            })
         << QStringLiteral("Nem található az adatállomány !") << false;
 
+#ifndef Q_OS_WIN // a process there cannot work in a folder past MAX_PATH
     // Step 5: SQLite refuses paths longer than 512 bytes, which the file
     // system still takes.
     QTest::newRow("path too long for SQLite")
@@ -154,6 +159,7 @@ void StartupTest::failingStep_data()
                QDir::setCurrent(deep);
            })
         << QStringLiteral("Adatállomány nem nyitható meg !") << true;
+#endif
     // Step 5: a file that is no database, put in its place after the test.
     QTest::newRow("file replaced by no database")
         << Arrange([](const WorkDir &dir, Program &p) {
@@ -215,6 +221,7 @@ void StartupTest::failingStep()
         QVERIFY2(QFileInfo(expectedFile).isFile(), qPrintable(expectedFile));
 }
 
+#ifndef Q_OS_WIN
 // A working directory removed before the start: the general report with the
 // system's reason, no failure box, no window, no file anywhere.
 void StartupTest::workingDirectoryGone()
@@ -239,6 +246,7 @@ void StartupTest::workingDirectoryGone()
     QCOMPARE(boxes.questions, 0);
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+#endif
 
 // A second copy in the same directory: another real process runs the program
 // and holds the file; this copy fails at the write and leaves it alone.

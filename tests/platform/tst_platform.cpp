@@ -174,7 +174,10 @@ void TestPlatform::imageIsTheCollectionInPlace()
     QVERIFY(VirtualQuery(image.data, &region, sizeof region) == sizeof region);
     QCOMPARE(region.AllocationBase, static_cast<void *>(GetModuleHandleW(nullptr)));
     QCOMPARE(region.Type, DWORD(MEM_IMAGE));
-    QVERIFY2(region.Protect == PAGE_READONLY, qPrintable(QString::number(region.Protect, 16)));
+    // Windows maps the resource section read-only, Wine copy-on-write:
+    // either way nothing written there reaches the file or another process.
+    QVERIFY2(region.Protect == PAGE_READONLY || region.Protect == PAGE_WRITECOPY,
+             qPrintable(QString::number(region.Protect, 16)));
     const auto address = reinterpret_cast<quintptr>(image.data);
     QVERIFY(address + image.size <= reinterpret_cast<quintptr>(region.BaseAddress) + region.RegionSize);
 #else
@@ -285,6 +288,23 @@ void TestPlatform::writeFails()
 }
 
 #ifdef Q_OS_WIN
+// Whether the system refuses to write a file with the read-only attribute:
+// Windows does; Wine keeps the attribute as permission bits, which do not
+// bind root.
+bool readOnlyAttributeBinds(const QString &probe)
+{
+    writeFile(probe, "probe");
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::ReadUser);
+    const HANDLE handle = CreateFileW(probe.toStdWString().c_str(), GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool binds = handle == INVALID_HANDLE_VALUE;
+    if (!binds)
+        CloseHandle(handle);
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(probe);
+    return binds;
+}
+
 // Windows has no folder modes to drop (and Wine no access lists); a file
 // with the read-only attribute refuses the write.
 void TestPlatform::writeRespectsPermissions_data()
@@ -297,6 +317,8 @@ void TestPlatform::writeRespectsPermissions_data()
 void TestPlatform::writeRespectsPermissions()
 {
     QFETCH(bool, readOnlyFile);
+    if (readOnlyFile && !readOnlyAttributeBinds(m_dir->filePath(QStringLiteral("probe"))))
+        QSKIP("The read-only attribute does not bind here (Wine run by root)");
     const QByteArray before("left over by an earlier run");
     writeFile(m_path, before);
     if (readOnlyFile)
