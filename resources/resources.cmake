@@ -5,8 +5,9 @@
 # project) becomes ZELMOR_WIN32_RESOURCES, which the executable adds. The
 # collection as RCDATA RESOURCE_1 is the object library zelmor_image_rc,
 # which the platform layer hands to every program that links it.
-# Elsewhere: a .desktop entry and the icon in the hicolor theme, installed
-# beside the executable by `cmake --install`.
+# Elsewhere: a .desktop entry, the icon in the hicolor theme and an AppStream
+# entry for software centres, installed beside the executable by
+# `cmake --install` (and so into the Debian package, cmake/packaging.cmake).
 
 if(WIN32)
   # In an .rc string a double quote is written twice.
@@ -52,4 +53,22 @@ else()
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME zelmor.png)
   endforeach()
+
+  set(ZELMOR_APPSTREAM_ID "org.example.zelmor" CACHE STRING
+      "AppStream component id (the maker's reverse domain name)")
+  set(ZELMOR_SCREENSHOTS_URL "${ZELMOR_CONTACT_HOME}/zelmor" CACHE STRING
+      "Web folder where docs/list.png and docs/viewer.png are published")
+  # Settings go into XML text, so its three special characters are escaped.
+  foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "DEVELOPER;COMPANY_NAME"
+               "SCREENSHOTS;SCREENSHOTS_URL")
+    list(GET pair 0 key)
+    list(GET pair 1 setting)
+    string(REPLACE "&" "&amp;" value "${ZELMOR_${setting}}")
+    string(REPLACE "<" "&lt;" value "${value}")
+    string(REPLACE ">" "&gt;" value "${value}")
+    set(ZELMOR_MI_${key} "${value}")
+  endforeach()
+  set(ZELMOR_METAINFO ${CMAKE_BINARY_DIR}/${ZELMOR_APPSTREAM_ID}.metainfo.xml)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmor.metainfo.xml.in ${ZELMOR_METAINFO} @ONLY)
+  install(FILES ${ZELMOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

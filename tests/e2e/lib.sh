@@ -65,10 +65,13 @@ start_x() {
   fail "Xvfb did not start"
 }
 
-# start_app DIR: starts the program with DIR as its working directory; the
-# process id is in APP_PID.
+# start_app DIR [COMMAND...]: starts the program (ZELMOR), or COMMAND, with
+# DIR as its working directory; the process id is in APP_PID.
 start_app() {
-  (cd "$1" && exec env -u QT_QPA_PLATFORM "$ZELMOR") &
+  local dir=$1
+  shift
+  [ $# -gt 0 ] || set -- "$ZELMOR"
+  (cd "$dir" && exec env -u QT_QPA_PLATFORM "$@") &
   APP_PID=$!
   E2E_PIDS+=("$APP_PID")
 }

@@ -1,0 +1,65 @@
+# Settings for CPack, which packs what the install rules install; the
+# top-level CMakeLists.txt includes CPack itself right after this file.
+# Linux: one Debian package (`cmake --build build --target package`).
+
+set(ZELMOR_PACKAGE_NAME "zelmor" CACHE STRING "Name of the package")
+set(ZELMOR_PACKAGE_VERSION "${PROJECT_VERSION}" CACHE STRING "Version of the package")
+set(ZELMOR_PACKAGE_MAINTAINER "${ZELMOR_COMPANY_NAME} <${ZELMOR_CONTACT_EMAIL}>" CACHE STRING
+    "Maintainer of the package, as: Name <e-mail address>")
+
+set(CPACK_PACKAGE_NAME "${ZELMOR_PACKAGE_NAME}")
+set(CPACK_PACKAGE_VERSION "${ZELMOR_PACKAGE_VERSION}")
+set(CPACK_PACKAGE_VENDOR "${ZELMOR_COMPANY_NAME}")
+set(CPACK_PACKAGE_CONTACT "${ZELMOR_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader of the complete poems of Zelmor")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELMOR_CONTACT_HOME}")
+# Packages are made in build/packages, apart from the build's own files.
+set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
+# The build keeps its debugging symbols; a package does not need them.
+set(CPACK_STRIP_FILES ON)
+
+if(NOT WIN32)
+  include(GNUInstallDirs)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION text)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Depends: whatever the executable links, as dpkg-shlibdeps finds it, and
+  # Qt's platform plugins, which Qt loads at run time where dpkg-shlibdeps
+  # cannot see them (Qt's own package only recommends them): without them
+  # no window opens.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  # Tahoma is the face the layout was drawn for, Qt's translations give the
+  # exit question its Hungarian buttons; without either the reader still
+  # works (system sans serif, English Yes and No), so they are recommended.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n")
+  # The extended description; CPack puts the summary above it as synopsis.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A read-only desktop reader with a Hungarian user interface for one
+collection, the complete poems of Zelmor: the list of poems, a phrase
+search over titles, date notes and texts, and a viewer that steps through
+the list. The collection travels inside the program; while it runs, a copy,
+Zelmor.db, lies in the working directory (the home directory when started
+from the menu) and is deleted when the user ends the program.")
+
+  # Debian wants a copyright file, a changelog and a manual page, the last
+  # two compressed without a time stamp in the gzip header.
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/${ZELMOR_PACKAGE_NAME})
+  set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_COMPANY_NAME}")
+  if(ZELMOR_LEGAL_COPYRIGHT)
+    set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_LEGAL_COPYRIGHT}")
+  endif()
+  string(SUBSTRING "${ZELMOR_RELEASE_DATE}" 0 4 ZELMOR_RELEASE_YEAR)
+  execute_process(COMMAND date -u -R -d "${ZELMOR_RELEASE_DATE} 12:00:00 UTC"
+                  OUTPUT_VARIABLE ZELMOR_RELEASE_DATE_RFC2822
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(debian ${CMAKE_BINARY_DIR}/debian)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian}/copyright @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${debian}/changelog @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/Zelmor.1.in ${debian}/Zelmor.1 @ONLY)
+  foreach(file changelog Zelmor.1)
+    execute_process(COMMAND gzip -9 -n -f -k ${debian}/${file} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${doc})
+  install(FILES ${debian}/Zelmor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
