@@ -6,6 +6,7 @@
 #include "HintTracker.h"
 #include "Platform.h"
 #include "SessionEndWatcher.h"
+#include "TahomaFont.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -94,9 +95,7 @@ void TForm1::buildFrame()
     framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Button));
     setPalette(framePalette);
 
-    QFont frameFont(QStringLiteral("Tahoma"));
-    frameFont.setPixelSize(11);
-    setFont(frameFont);
+    setFont(tahoma(11));
 
     // Menu: the items carry their hints; none has a shortcut key, the access
     // keys are the first free letters. It is drawn in the system's menu font.

@@ -4,6 +4,7 @@
 #include "TBitBtn.h"
 #include "TDBNavigator.h"
 #include "TPanel.h"
+#include "TahomaFont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,15 +15,6 @@
 #include <QStyle>
 
 namespace {
-
-QFont tahoma(int pixels, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // Room above the text for accents on capitals (É, Ő), which the Tahoma we
 // register draws above its ascent: a label draws its text from the top of
