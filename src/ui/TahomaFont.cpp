@@ -24,8 +24,12 @@ bool tahomaLacksBold()
 QFont tahoma(int pixelSize, bool bold, bool italic)
 {
     QFont font(Tahoma);
-    if (bold && tahomaLacksBold())
+    if (bold && tahomaLacksBold()) {
         font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), Tahoma});
+        // On whole pixels, as the Tahoma beside it is: with fractional
+        // advances the same letter comes out differently at each place.
+        font.setHintingPreference(QFont::PreferFullHinting);
+    }
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
