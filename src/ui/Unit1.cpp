@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "ClockText.h"
+#include "FrameCentring.h"
 #include "HintTracker.h"
 #include "Platform.h"
 #include "SessionEndWatcher.h"
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -207,13 +207,11 @@ void TForm1::setVisible(bool visible)
         v_firstShow = false;
         FormShow();
         if (v_startedUp) {
-            // Centred on the screen before it appears.
+            // Centred before it appears, by its inside; by its frame once
+            // the window manager has framed it.
             layout()->activate();
-            if (const QScreen *screen = this->screen()) {
-                QRect area(QPoint(0, 0), size());
-                area.moveCenter(screen->availableGeometry().center());
-                move(area.topLeft());
-            }
+            centreFrame(this);
+            centreFrameWhenShown(this);
         }
     }
     if (visible && !v_startedUp)
