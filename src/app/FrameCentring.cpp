@@ -23,21 +23,26 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const bool exposed = event->type() == QEvent::Expose && m_window
-                             && m_window->windowHandle()->isExposed();
-        if (exposed && !m_seen) {
+        if (!m_window || (event->type() != QEvent::Expose && event->type() != QEvent::Move))
+            return false;
+        const bool firstExpose = !m_seen && event->type() == QEvent::Expose
+                                 && m_window->windowHandle()->isExposed();
+        if (firstExpose) {
             m_seen = true;
             QTimer::singleShot(FrameGraceMs, this, &QObject::deleteLater);
         }
+        if (!m_seen)
+            return false;
         // The window manager reparents the window and tells its frame while
-        // it maps it; the move that follows, or the expose, carries it here.
-        if (m_seen && m_window && (exposed || event->type() == QEvent::Move)) {
-            const bool framed = !m_window->windowHandle()->frameMargins().isNull();
+        // it maps it; the expose or the move that follows carries it here.
+        // Until the frame is known only the first expose places the window,
+        // so a window moved meanwhile by other means stays where it went.
+        const bool framed = !m_window->windowHandle()->frameMargins().isNull();
+        if (firstExpose || framed)
             centreFrame(m_window);
-            if (framed) {
-                m_window->windowHandle()->removeEventFilter(this);
-                deleteLater();
-            }
+        if (framed) {
+            m_window->windowHandle()->removeEventFilter(this);
+            deleteLater();
         }
         return false;
     }

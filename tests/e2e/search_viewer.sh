@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end under a real X server: a phrase typed on the search page and the
 # start button clicked; the hit count read back from the screen; the viewer
-# opened from the list by a double click, stepped with its navigator and
-# closed; a screenshot of each of the three pages and of the viewer, with the
-# window manager's frame.
+# opened from the list by a double click, centred by its frame, stepped with
+# its navigator and closed; a screenshot of each of the three pages and of
+# the viewer, with the window manager's frame.
 #
 # Environment: ZELMOR, XHELPER, SCREENREAD; E2E_SHOTS, the directory for the
 # screenshots (list.png, search.png, intro.png, viewer.png).
@@ -92,6 +92,7 @@ px=$((bx - 50))
 py=$((by - 101))
 xdotool mousemove --window "$main" "$((px + 200))" "$((py + 32))" click --repeat 2 --delay 80 1
 viewer=$(find_window "$app" " Találat:") || fail "no viewer after the double click"
+assert_centred "$viewer" "the viewer"
 sleep 0.5
 shot "$viewer" "$work/viewer-first.png"
 # Next, twice: the navigator's third button (Panel2 at 0,97; navigator at 24,360).
