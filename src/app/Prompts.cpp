@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "ExitQuestionBox.h"
+#include "FrameCentring.h"
 
 #include <QMessageBox>
 
@@ -53,9 +54,9 @@ ExitSink setExitSink(ExitSink sink)
 
 void showFailureBox(const QString &text)
 {
-    // No owner: the main window has never been visible, and an ownerless
-    // dialog is centred on the screen.
+    // No owner: the main window has never been visible.
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+    centreFrameWhenShown(&box);
     box.exec();
 }
 

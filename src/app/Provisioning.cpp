@@ -15,7 +15,15 @@ platform::ImageView loadImage()
 std::unique_ptr<platform::FileClaim> writeDatabaseFile(const QString &prdir,
                                                        platform::ImageView image)
 {
-    return platform::writeExclusive(databasePath(prdir), image);
+    const QString path = databasePath(prdir);
+    std::unique_ptr<platform::FileClaim> claim = platform::writeExclusive(path, image);
+    // Only once the file is ours, so a copy that loses the claim leaves
+    // everything as it was. SQLite has no way to open a file read-write while
+    // ignoring a hot journal or a WAL beside it (immutable=1 would also drop
+    // the locking), so they go.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        platform::removeEntry(path + QLatin1String(suffix));
+    return claim;
 }
 
 bool databaseFileExists(const QString &prdir)

@@ -21,7 +21,10 @@ platform::ImageView loadImage();
 
 // Writes the image to the database path under an exclusive claim and returns
 // the claim; keep it until after the connection has disconnected (see
-// platform::FileClaim). Throws platform::PlatformError.
+// platform::FileClaim). A rollback journal, WAL or shared-memory file of that
+// path left by another program or a crash is removed as well, since SQLite
+// would play it into the fresh file at the first read. Throws
+// platform::PlatformError, also when such a file cannot be removed.
 std::unique_ptr<platform::FileClaim> writeDatabaseFile(const QString &prdir,
                                                        platform::ImageView image);
 

@@ -81,13 +81,9 @@ QTranslator *TApplication::loadQtTranslations(const QLocale &locale)
 
 bool TApplication::registerTahoma()
 {
-    static const char *const Files[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                        "/usr/share/wine/fonts/tahomabd.ttf"};
-    bool any = false;
-    for (const char *file : Files) {
-        const QString path = QString::fromLatin1(file);
-        if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-            any = true;
-    }
-    return any;
+    // The regular face only: Wine's tahomabd.ttf draws the regular strokes
+    // at bold widths, so bold text would look lighter than regular text.
+    // Bold takes a stand-in instead (see tahoma() in the window code).
+    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
 }

@@ -23,7 +23,8 @@ public:
     // is none for that language.
     QTranslator *loadQtTranslations(const QLocale &locale);
 
-    // Registers the metric-compatible Tahoma of Debian's fonts-wine; false
-    // when it is not installed (the system sans is used then).
+    // Registers the metric-compatible regular Tahoma of Debian's fonts-wine
+    // (not its bold file); false when it is not installed (the system sans
+    // is used then).
     static bool registerTahoma();
 };

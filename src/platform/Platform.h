@@ -69,6 +69,10 @@ bool fileExists(const QString &path);
 // ignored.
 void removeFile(const QString &path);
 
+// Deletes whatever entry is at the path, if any. Throws PlatformError when
+// there is one and it cannot be deleted.
+void removeEntry(const QString &path);
+
 // Hands a mail or web address to the desktop's handler; the result is ignored.
 // Tests may replace the opener.
 using UrlOpener = std::function<void(const QString &target)>;

@@ -145,6 +145,12 @@ void removeFile(const QString &path)
         ::unlink(QFile::encodeName(path).constData()); // a failure is not reported
 }
 
+void removeEntry(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        fail(QStringLiteral("Cannot remove"), path, errno);
+}
+
 void defaultUrlOpener(const QString &target)
 {
     QDesktopServices::openUrl(QUrl(target)); // the result is ignored

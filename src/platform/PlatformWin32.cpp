@@ -188,6 +188,15 @@ void removeFile(const QString &path)
         DeleteFileW(path.toStdWString().c_str()); // a failure is not reported
 }
 
+void removeEntry(const QString &path)
+{
+    if (!DeleteFileW(path.toStdWString().c_str())) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+            fail(QStringLiteral("Cannot remove %1").arg(path), code);
+    }
+}
+
 void defaultUrlOpener(const QString &target)
 {
     // The result is ignored.

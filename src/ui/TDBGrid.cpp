@@ -5,6 +5,7 @@
 #include "TDBGridModel.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
+#include "TahomaFont.h"
 
 #include <QAbstractButton>
 #include <QScopedValueRollback>
@@ -13,14 +14,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-QFont tahoma(bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
 
 // Height of a line of text including the accents on capitals, which some
 // fonts (Tahoma among them) draw above their ascent.
@@ -37,14 +30,14 @@ constexpr int WheelStep = 120; // one notch of an ordinary wheel
 
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
 {
-    const QFont cellFont = tahoma(false);
+    const QFont cellFont = tahoma(11);
     setFont(cellFont);
 
     m_model = new TDBGridModel({{QStringLiteral("CIM"), QStringLiteral("Cím")},
                                 {QStringLiteral("DATUM"), QStringLiteral("Készült")}},
                                this);
     m_model->setCellFont(cellFont);
-    m_model->setTitleFont(tahoma(true));
+    m_model->setTitleFont(tahoma(11, true));
 
     m_titles = new TDBGridHeader(Qt::Horizontal, this);
     m_indicator = new TDBGridHeader(Qt::Vertical, this);

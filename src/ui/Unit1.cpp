@@ -3,9 +3,11 @@
 #include "Unit1.h"
 
 #include "ClockText.h"
+#include "FrameCentring.h"
 #include "HintTracker.h"
 #include "Platform.h"
 #include "SessionEndWatcher.h"
+#include "TahomaFont.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -18,7 +20,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -94,9 +95,7 @@ void TForm1::buildFrame()
     framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Button));
     setPalette(framePalette);
 
-    QFont frameFont(QStringLiteral("Tahoma"));
-    frameFont.setPixelSize(11);
-    setFont(frameFont);
+    setFont(tahoma(11));
 
     // Menu: the items carry their hints; none has a shortcut key, the access
     // keys are the first free letters. It is drawn in the system's menu font.
@@ -208,13 +207,11 @@ void TForm1::setVisible(bool visible)
         v_firstShow = false;
         FormShow();
         if (v_startedUp) {
-            // Centred on the screen before it appears.
+            // Centred before it appears, by its inside; by its frame once
+            // the window manager has framed it.
             layout()->activate();
-            if (const QScreen *screen = this->screen()) {
-                QRect area(QPoint(0, 0), size());
-                area.moveCenter(screen->availableGeometry().center());
-                move(area.topLeft());
-            }
+            centreFrame(this);
+            centreFrameWhenShown(this);
         }
     }
     if (visible && !v_startedUp)

@@ -5,6 +5,7 @@
 #include "Hint.h"
 #include "Platform.h"
 #include "TLabel.h"
+#include "TahomaFont.h"
 
 #include <QColor>
 #include <QFont>
@@ -32,10 +33,7 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
 {
     auto *label = new TLabel(page);
     label->setObjectName(QLatin1String(name));
-    QFont font = page->font(); // Tahoma, from the window
-    font.setPixelSize(pixelSize);
-    font.setBold(style & Bold);
-    font.setItalic(style & Italic);
+    QFont font = tahoma(pixelSize, style & Bold, style & Italic);
     font.setUnderline(style & Underline);
     label->setFont(font);
     label->setText(text);

@@ -9,6 +9,7 @@
 #include "SqlWaitCursor.h"
 #include "TBitBtn.h"
 #include "TFDQuery.h"
+#include "TahomaFont.h"
 
 #include <QFont>
 #include <QFrame>
@@ -22,12 +23,9 @@
 namespace {
 
 // The window's font (Tahoma, 11 px), bold.
-QFont boldFont(const QWidget *page)
+QFont boldFont()
 {
-    QFont font = page->font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
+    return tahoma(11, true);
 }
 
 QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QString &text)
@@ -35,7 +33,7 @@ QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QStr
     auto *label = new QLabel(text, page);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(boldFont(page));
+    label->setFont(boldFont());
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -83,7 +81,7 @@ void TForm1::buildSearchPage()
 
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(boldFont(page));
+    Edit1->setFont(boldFont());
     Edit1->setGeometry(48, 99, 569, 21);
     // The phrase has no length limit; QLineEdit would otherwise cut it at 32767.
     Edit1->setMaxLength(std::numeric_limits<int>::max());

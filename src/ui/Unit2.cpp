@@ -1,28 +1,18 @@
 #include "Unit2.h"
 
+#include "FrameCentring.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
 #include "TDBNavigator.h"
 #include "TPanel.h"
+#include "TahomaFont.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QStyle>
 
 namespace {
-
-QFont tahoma(int pixels, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // Room above the text for accents on capitals (É, Ő), which the Tahoma we
 // register draws above its ascent: a label draws its text from the top of
@@ -127,17 +117,12 @@ TForm2::~TForm2() = default;
 int TForm2::ShowModal()
 {
     if (!v_placed) {
-        // Centred in the work area the first time; after that a hidden
-        // window keeps its place and opens where it was left.
-        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            // The window with its frame is centred; a created window knows
-            // its frame on platforms that decorate it themselves.
-            create();
-            const QRect area = screen->availableGeometry();
-            const QSize outer = frameGeometry().size();
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, area).topLeft());
-        }
+        // Centred in the work area the first time, by its frame once the
+        // window manager has told it; after that a hidden window keeps its
+        // place and opens where it was left.
+        create();
+        centreFrame(this);
+        centreFrameWhenShown(this);
         v_placed = true;
     }
     Memo1->setFocus(Qt::OtherFocusReason);

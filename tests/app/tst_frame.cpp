@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,6 +90,8 @@ class FrameTest : public QObject
 
 private slots:
     void frame();
+    void boldText_data();
+    void boldText();
     void menu();
     void menuByKeyboard_data();
     void menuByKeyboard();
@@ -162,6 +167,95 @@ void FrameTest::frame()
     QVERIFY(f.StatusPanel0->x() < f.StatusPanel1->x());
     QVERIFY(f.StatusPanel1->alignment() & Qt::AlignHCenter);
     QVERIFY(f.StatusPanel1->geometry().right() >= 702 - 8);
+}
+
+// How dark a text renders: the sum of every pixel's darkness, black text on
+// white.
+qint64 ink(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 2 * metrics.height(),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(metrics.height(), metrics.height() + metrics.ascent() / 2, text);
+    painter.end();
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    return sum;
+}
+
+using FontOf = std::function<QFont(const Program &)>;
+Q_DECLARE_METATYPE(FontOf)
+
+void FrameTest::boldText_data()
+{
+    QTest::addColumn<FontOf>("fontOf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("box"); // the room the text has; 0 where it grows
+
+    const auto of = [](auto widget) {
+        return FontOf([widget](const Program &p) { return (p.form1.*widget)->font(); });
+    };
+    QTest::newRow("search label") << of(&TForm1::Label10) << QStringLiteral("Keresendő kifejezés:")
+                                  << QSize();
+    // It must end before the count begins.
+    QTest::newRow("hit label") << of(&TForm1::Label11)
+                               << QStringLiteral("Keresés eredménye /találat/:") << QSize(240 - 48, 0);
+    QTest::newRow("hit count") << of(&TForm1::Label12) << QStringLiteral("406") << QSize();
+    QTest::newRow("phrase box") << of(&TForm1::Edit1) << QStringLiteral("ŐSZI ÉJ, méhecske")
+                                << QSize(565, 17);
+    QTest::newRow("grid titles")
+        << FontOf([](const Program &p) {
+               return p.form1.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+           })
+        << QStringLiteral("Készült") << QSize();
+    QTest::newRow("introduction title") << of(&TForm1::Label1)
+                                        << QStringLiteral("Zelmor összes költeménye") << QSize(646, 39);
+    QTest::newRow("introduction author") << of(&TForm1::Label2)
+                                         << QStringLiteral("Készítette: Dravec.") << QSize(646, 39);
+    // A title of 35 capitals, the longest of the collection as delivered.
+    QTest::newRow("viewer title")
+        << FontOf([](const Program &p) { return p.form2.Label1->font(); })
+        << QStringLiteral("ŐSZI ÉJSZAKÁN A MEZŐBEN ÁLLOK ÉN MA") << QSize(396, 0);
+    QTest::newRow("viewer date note")
+        << FontOf([](const Program &p) { return p.form2.Label2->font(); })
+        << QStringLiteral("(Az utolsó évekből, Pest 1847)") << QSize(396, 0);
+}
+
+// Bold text must look bold: clearly more ink than the same text in the
+// window's regular Tahoma. And it keeps to its box.
+void FrameTest::boldText()
+{
+    QFETCH(FontOf, fontOf);
+    QFETCH(QString, text);
+    QFETCH(QSize, box);
+
+    WorkDir dir;
+    Program p;
+    const QFont bold = fontOf(p);
+    QVERIFY(bold.bold());
+    QFont regular(QStringLiteral("Tahoma"));
+    regular.setPixelSize(bold.pixelSize());
+    regular.setItalic(bold.italic());
+
+    const qint64 boldInk = ink(bold, text), regularInk = ink(regular, text);
+    QVERIFY2(boldInk > regularInk * 115 / 100,
+             qPrintable(QStringLiteral("bold %1, regular %2 (%3)")
+                            .arg(boldInk)
+                            .arg(regularInk)
+                            .arg(QFontInfo(bold).family())));
+
+    const QFontMetrics metrics(bold);
+    if (box.width() > 0)
+        QVERIFY2(metrics.horizontalAdvance(text) <= box.width(),
+                 qPrintable(QString::number(metrics.horizontalAdvance(text))));
+    if (box.height() > 0)
+        QVERIFY2(metrics.height() <= box.height(), qPrintable(QString::number(metrics.height())));
 }
 
 void FrameTest::menu()

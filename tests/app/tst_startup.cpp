@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "ApplicationTitle.h"
+#include "TDBGrid.h"
 #include "TFDQuery.h"
 
 #include <QAbstractButton>
@@ -46,6 +47,8 @@ class StartupTest : public QObject
 private slots:
     void normalStart();
     void leftOverFileIsReplaced();
+    void leftOverOfKilledWriter_data();
+    void leftOverOfKilledWriter();
     void failingStep_data();
     void failingStep();
     void secondCopy();
@@ -117,6 +120,55 @@ void StartupTest::leftOverFileIsReplaced()
     QVERIFY(boxes.failures.isEmpty());
 }
 
+void StartupTest::leftOverOfKilledWriter_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("leftOver");
+    QTest::newRow("hot rollback journal") << QStringLiteral("journal") << QStringLiteral("-journal");
+    QTest::newRow("WAL with a committed change") << QStringLiteral("wal") << QStringLiteral("-wal");
+}
+
+// Another program changed the first title in a Zelmor.db of this directory
+// and was killed mid-transaction: what it left beside the file must not
+// reach the freshly written collection, which SQLite would play it into at
+// the first read.
+void StartupTest::leftOverOfKilledWriter()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, leftOver);
+
+    WorkDir dir;
+    BoxRecorder boxes;
+    QString firstTitle;
+    {
+        Program p;
+        p.form1.show();
+        QVERIFY(p.form1.startedUp());
+        firstTitle = p.form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString();
+    }
+    QVERIFY(!firstTitle.isEmpty());
+    QVERIFY(QFile::exists(dir.database())); // no shutdown steps ran: the file stays
+
+    QProcess writer;
+    writer.start(QStringLiteral(KILLED_WRITER), {dir.database(), QStringLiteral("ELAVULT"), mode});
+    QVERIFY(writer.waitForReadyRead(20000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
+    writer.kill(); // SIGKILL: no rollback, no checkpoint
+    QVERIFY(writer.waitForFinished(5000));
+    QVERIFY2(QFileInfo(dir.database() + leftOver).size() > 0, "the writer left nothing behind");
+
+    Program p;
+    p.form1.show();
+    QVERIFY(p.form1.startedUp());
+    QVERIFY(boxes.failures.isEmpty());
+    QCOMPARE(p.form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString(), firstTitle);
+    const QModelIndex firstCell = p.form1.DBGrid1->model()->index(0, 0);
+    QCOMPARE(firstCell.data().toString(), firstTitle);
+    QVERIFY(fileBytes(dir.database()) == embeddedCollection());
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QVERIFY2(!QFile::exists(dir.database() + QLatin1String(suffix)), suffix);
+}
+
 using Arrange = std::function<void(const WorkDir &dir, Program &p)>;
 Q_DECLARE_METATYPE(Arrange)
 
@@ -135,6 +187,13 @@ void StartupTest::failingStep_data()
     QTest::newRow("a directory named Zelmor.db")
         << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
         << QStringLiteral("Hiba történt - 2 !") << false;
+    // A left-over beside the file that cannot be removed could still be
+    // played into it.
+    QTest::newRow("a directory named Zelmor.db-journal")
+        << Arrange([](const WorkDir &dir, Program &) {
+               QVERIFY(QDir().mkpath(dir.database() + QStringLiteral("-journal/x")));
+           })
+        << QStringLiteral("Hiba történt - 2 !") << true;
 
     // Step 4: the file vanishes between the write and the test. Moved away
     // rather than deleted: Windows keeps a deleted file that is still open

@@ -1,10 +1,13 @@
 # Functions for end-to-end tests of the built executable under a real X
-# server. Source it, then call start_x first; everything started is torn
-# down on exit. Needs: ZELMOR (the executable), XHELPER (zelmor_xhelper).
-# Xvfb, xdotool and xdpyinfo come from Debian's xvfb, xdotool, x11-utils.
+# server with a window manager and a Hungarian keyboard, as a user has them.
+# Source it, then call start_x first; everything started is torn down on
+# exit. Needs: ZELMOR (the executable), XHELPER (zelmor_xhelper). Xvfb,
+# xdotool, xprop, setxkbmap and openbox come from Debian's xvfb, xdotool,
+# x11-utils, x11-xkb-utils and openbox.
 
 E2E_PIDS=()
 E2E_X_PID=
+E2E_WM_PID=
 
 fail() {
   echo "FAIL: $*" >&2
@@ -16,6 +19,10 @@ e2e_cleanup() {
   for pid in "${E2E_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
+  if [ -n "$E2E_WM_PID" ]; then
+    kill "$E2E_WM_PID" 2>/dev/null || true
+    wait "$E2E_WM_PID" 2>/dev/null || true
+  fi
   if [ -n "$E2E_X_PID" ]; then
     kill "$E2E_X_PID" 2>/dev/null || true
     wait "$E2E_X_PID" 2>/dev/null || true
@@ -55,6 +62,8 @@ start_x() {
     if [ "$ready" = "$n" ]; then
       rm -f "$numfile"
       export DISPLAY=":$n"
+      start_wm
+      setxkbmap hu || fail "setxkbmap hu failed"
       return 0
     fi
     kill "$E2E_X_PID" 2>/dev/null
@@ -63,6 +72,20 @@ start_x() {
   done
   rm -f "$numfile"
   fail "Xvfb did not start"
+}
+
+# start_wm: openbox on $DISPLAY, once it manages the screen (it names
+# itself on the root window).
+start_wm() {
+  local i
+  openbox --sm-disable >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$E2E_WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "openbox did not start"
 }
 
 # start_app DIR [COMMAND...]: starts the program (ZELMOR), or COMMAND, with
@@ -113,9 +136,31 @@ close_window() {
   "$XHELPER" close "$1"
 }
 
-# screenshot ID FILE.png
+# screenshot ID FILE.png: the window's inside; framed_screenshot with the
+# window manager's frame.
 screenshot() {
   "$XHELPER" shot "$1" "$2"
+}
+framed_screenshot() {
+  "$XHELPER" frameshot "$1" "$2"
+}
+
+# assert_centred ID WHAT: the window's frame (title bar and borders
+# included) sits in the middle of the work area, to a pixel for odd sizes,
+# within 3 seconds; and the window manager did frame it.
+assert_centred() {
+  local id=$1 what=$2 i fx fy fw fh cw ch ax ay aw ah dx dy
+  read -r ax ay aw ah < <("$XHELPER" workarea) || fail "no work area"
+  for i in $(seq 30); do
+    read -r fx fy fw fh cw ch < <("$XHELPER" frame "$id") || fail "no frame of $what"
+    dx=$(((2 * fx + fw) - (2 * ax + aw)))
+    dy=$(((2 * fy + fh) - (2 * ay + ah)))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && break
+    sleep 0.1
+  done
+  [ "$fh" -gt "$ch" ] || fail "$what has no frame of a window manager (${fw}x${fh} around ${cw}x${ch})"
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+    fail "$what is not centred: frame ${fw}x${fh}+${fx}+${fy} in work area ${aw}x${ah}+${ax}+${ay}"
 }
 
 # wait_exit PID [SECONDS]: waits for the process to end (10 s by default);

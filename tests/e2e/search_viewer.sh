@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end under a real X server: a phrase typed on the search page and the
 # start button clicked; the hit count read back from the screen; the viewer
-# opened from the list by a double click, stepped with its navigator and
-# closed; a screenshot of each of the three pages and of the viewer.
+# opened from the list by a double click, centred by its frame, stepped with
+# its navigator and closed; a screenshot of each of the three pages and of
+# the viewer, with the window manager's frame.
 #
 # Environment: ZELMOR, XHELPER, SCREENREAD; E2E_SHOTS, the directory for the
 # screenshots (list.png, search.png, intro.png, viewer.png).
@@ -43,6 +44,10 @@ shot() {
     cmp -s "$2" "$work/previous.png" && return 0
   done
 }
+# docshot ID NAME: the window with its frame, into the screenshots.
+docshot() {
+  framed_screenshot "$1" "$shots/$2.png" || fail "no framed screenshot of $1"
+}
 hits() {
   "$SCREENREAD" digits "$work/digits.png" 0123456789 "$1"
 }
@@ -70,13 +75,15 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "méh"
 click "$main" "${start[@]}"
 sleep 0.7
-shot "$main" "$shots/list.png"
-cmp -s "$shots/list.png" "$work/search-start.png" && fail "the search page stayed in front"
+shot "$main" "$work/list.png"
+cmp -s "$work/list.png" "$work/search-start.png" && fail "the search page stayed in front"
+docshot "$main" list
 
 # Back on the search page: the phrase is kept, the count is 23.
 page k
-shot "$main" "$shots/search.png"
-count=$(hits "$shots/search.png")
+shot "$main" "$work/search.png"
+docshot "$main" search
+count=$(hits "$work/search.png")
 [ "$count" = 23 ] || fail "hit count for 'méh': '$count', not 23"
 
 # The viewer from a double click on the list's first row.
@@ -85,20 +92,23 @@ px=$((bx - 50))
 py=$((by - 101))
 xdotool mousemove --window "$main" "$((px + 200))" "$((py + 32))" click --repeat 2 --delay 80 1
 viewer=$(find_window "$app" " Találat:") || fail "no viewer after the double click"
+assert_centred "$viewer" "the viewer"
 sleep 0.5
 shot "$viewer" "$work/viewer-first.png"
 # Next, twice: the navigator's third button (Panel2 at 0,97; navigator at 24,360).
 click "$viewer" 254 473
 click "$viewer" 254 473
-shot "$viewer" "$shots/viewer.png"
-cmp -s "$work/viewer-first.png" "$shots/viewer.png" && fail "the navigator did not move"
+shot "$viewer" "$work/viewer.png"
+cmp -s "$work/viewer-first.png" "$work/viewer.png" && fail "the navigator did not move"
+docshot "$viewer" viewer
 close_window "$viewer"
 sleep 0.5
 find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
 running "$app" || fail "the program ended with the viewer"
 
 page b
-shot "$main" "$shots/intro.png"
+shot "$main" "$work/intro.png"
+docshot "$main" intro
 
 # The end, as a user ends it: the close box and Yes.
 close_window "$main"

@@ -3,7 +3,8 @@
 # shows its window; a second copy in the same directory fails with
 # "Hiba történt - 2 !" and leaves the first copy's file alone; closing the
 # first copy's window and answering the exit question with Enter ends it and
-# removes the file.
+# removes the file. The main window and the failure box are centred by their
+# frames.
 #
 # Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE; EXPECTED_SIZE (optional);
 # E2E_SHOTS, a directory for screenshots (optional).
@@ -30,12 +31,14 @@ if [ -n "${EXPECTED_SIZE:-}" ]; then
   [ "$size" = "$EXPECTED_SIZE" ] || fail "Zelmor.db is $size bytes, not $EXPECTED_SIZE"
 fi
 cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "Zelmor.db differs from the embedded collection"
+assert_centred "$main" "the main window"
 shot "$main" main-window
 
 # Second copy in the same directory: its failure box, answered with Enter.
 start_app "$work"
 second=$APP_PID
 box=$(find_window "$second" "Zelmor") || fail "the second copy shows no failure box"
+assert_centred "$box" "the failure box"
 shot "$box" second-copy-failure
 if find_window "$second" "Zelmor összes költeménye:" 1 >/dev/null; then
   fail "the second copy shows its main window"

@@ -2,6 +2,15 @@
 //   zelmor_xhelper close <window>       ask a window to close (WM_DELETE_WINDOW),
 //                                       as a window manager's close button does
 //   zelmor_xhelper shot <window> <png>  save what the window shows as PNG
+//   zelmor_xhelper frameshot <window> <png>
+//                                       the same with the window manager's
+//                                       frame (title bar, borders)
+//   zelmor_xhelper frame <window>       print "x y width height" of the frame
+//                                       (the window itself without a window
+//                                       manager), then the window's own
+//                                       "width height"
+//   zelmor_xhelper workarea             print "x y width height" of the work
+//                                       area (_NET_WORKAREA, else the screen)
 // <window> is an X window id, decimal or 0x-hex (as xdotool prints it).
 
 #include <QImage>
@@ -29,7 +38,8 @@ struct DestroyImage
 
 int usage()
 {
-    std::fprintf(stderr, "usage: zelmor_xhelper close <window> | shot <window> <file.png>\n");
+    std::fprintf(stderr, "usage: zelmor_xhelper close <window> | shot <window> <file.png> | "
+                         "frameshot <window> <file.png> | frame <window> | workarea\n");
     return 2;
 }
 
@@ -46,6 +56,60 @@ int closeWindow(Display *display, Window window)
     if (!XSendEvent(display, window, False, NoEventMask, &event))
         return 1;
     XSync(display, False);
+    return 0;
+}
+
+// The window's ancestor just below the root: the frame a reparenting
+// window manager put around it, or the window itself.
+Window frameOf(Display *display, Window window)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+int frame(Display *display, Window window)
+{
+    const Window outer = frameOf(display, window);
+    XWindowAttributes frameAttributes, ownAttributes;
+    if (!XGetWindowAttributes(display, outer, &frameAttributes)
+        || !XGetWindowAttributes(display, window, &ownAttributes))
+        return 1;
+    std::printf("%d %d %d %d %d %d\n", frameAttributes.x, frameAttributes.y,
+                frameAttributes.width + 2 * frameAttributes.border_width,
+                frameAttributes.height + 2 * frameAttributes.border_width, ownAttributes.width,
+                ownAttributes.height);
+    return 0;
+}
+
+int workarea(Display *display)
+{
+    const Window root = DefaultRootWindow(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32 && count >= 4) {
+        const auto *area = reinterpret_cast<const long *>(data);
+        std::printf("%ld %ld %ld %ld\n", area[0], area[1], area[2], area[3]);
+        XFree(data);
+        return 0;
+    }
+    if (data)
+        XFree(data);
+    const int screen = DefaultScreen(display);
+    std::printf("0 0 %d %d\n", DisplayWidth(display, screen), DisplayHeight(display, screen));
     return 0;
 }
 
@@ -76,17 +140,25 @@ int shot(Display *display, Window window, const char *file)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
+    if (argc < 2)
         return usage();
     std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
     if (!display) {
         std::fprintf(stderr, "zelmor_xhelper: cannot open the display\n");
         return 1;
     }
+    if (std::strcmp(argv[1], "workarea") == 0 && argc == 2)
+        return workarea(display.get());
+    if (argc < 3)
+        return usage();
     const Window window = std::strtoul(argv[2], nullptr, 0);
     if (std::strcmp(argv[1], "close") == 0 && argc == 3)
         return closeWindow(display.get(), window);
     if (std::strcmp(argv[1], "shot") == 0 && argc == 4)
         return shot(display.get(), window, argv[3]);
+    if (std::strcmp(argv[1], "frameshot") == 0 && argc == 4)
+        return shot(display.get(), frameOf(display.get(), window), argv[3]);
+    if (std::strcmp(argv[1], "frame") == 0 && argc == 3)
+        return frame(display.get(), window);
     return usage();
 }

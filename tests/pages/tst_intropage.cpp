@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(font.bold(), style.contains('b'));
         QCOMPARE(font.italic(), style.contains('i'));
         QCOMPARE(font.underline(), style.contains('u'));
-        QCOMPARE(font.family(), m_forms->form1->font().family());
+        // The window's Tahoma; for bold there may be a stand-in ahead of it.
+        QVERIFY(font.families().contains(m_forms->form1->font().family()));
         QCOMPARE(label->palette().color(label->foregroundRole()), colour);
 
         const bool link = style.contains('u');
