@@ -2,7 +2,7 @@
 #
 # Windows: resources/Zelmor.rc (icon MAINICON, the collection as RCDATA
 # RESOURCE_1, the manifest, the version block with the maker's entries from
-# the cache) becomes ZELMOR_WIN32_RESOURCES, which src/app adds to the
+# the cache) becomes ZELMOR_WIN32_RESOURCES, which src/ adds to the
 # executable.
 # Elsewhere: a .desktop entry and the icon in the hicolor theme, installed
 # beside the executable by `cmake --install`.
