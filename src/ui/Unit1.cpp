@@ -2,6 +2,7 @@
 // its three pages, the status bar with the hint line and the clock.
 #include "Unit1.h"
 
+#include "ClickRouter.h"
 #include "ClockText.h"
 #include "HintTracker.h"
 #include "Platform.h"
@@ -57,6 +58,10 @@ TForm1::TForm1(QWidget *parent)
     FDQuery1 = new TFDQuery(FDConnection1, this);
     DataSource1 = new TDataSource(this);
     DataSource1->setDataSet(FDQuery1);
+
+    // Double clicks and presses made while a search holds the thread, in
+    // this window and the viewer alike.
+    v_clicks = new ClickRouter(this);
 
     buildFrame();
     buildListPage();
