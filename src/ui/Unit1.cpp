@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -133,6 +134,10 @@ void TForm1::buildFrame()
     PageControl1->addTab(TabSheet1, QStringLiteral("Lexikon"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Keresés"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Bemutatkozás"));
+    // A click on a tab gives the tabs the focus before the page changes, as
+    // the platform's page control does; the focus rules of selectPage then
+    // leave it there.
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
 
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);
