@@ -107,6 +107,12 @@ void TForm1::buildSearchPage()
                      QStringLiteral("Korábbi keresés törlése /alaphelyzet/"),
                      QStringLiteral(":/glyphs/hand-up.bmp"));
 
+    // The labels name what they stand beside, for screen readers: the phrase
+    // box takes its accessible name from Label10; Label12 keeps the number as
+    // its name and is labelled by Label11.
+    Label10->setBuddy(Edit1);
+    Label11->setBuddy(Label12);
+
     setTabOrder(Edit1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 
