@@ -1,6 +1,5 @@
 #include "ClickRouter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QVariant>
@@ -38,15 +37,10 @@ void ClickRouter::Picture::collect(QWidget *widget, const QRect &clip)
 ClickRouter::ClickRouter(QObject *parent) : QObject(parent)
 {
     m_clock.start();
+    // The picture of a busy section is let go by the first press stamped
+    // after it, not when the loop is about to wait: the loop says so before
+    // it has read what the window system queued meanwhile.
     qApp->installEventFilter(this);
-    // Once the program waits for input again, what was queued while it was
-    // busy has been read, and the screen shows the windows as they are.
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!m_picture.busy)
-                m_picture = Picture();
-        });
-    }
 }
 
 ClickRouter::~ClickRouter()
