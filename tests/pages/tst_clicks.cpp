@@ -243,6 +243,39 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Two clicks made during a slow search, start and then reset: the first
+    // runs a second search when it is read, and the one after it still goes
+    // to what the screen showed while it was made, the reset button.
+    void twoClicksWhileSearching()
+    {
+        TForm1 &f = *m_forms->form1;
+        f.selectPage(1);
+        f.Edit1->setText(QStringLiteral("méh"));
+        const QPoint start = f.BitBtn1->mapTo(&f, f.BitBtn1->rect().center());
+        const QPoint reset = f.BitBtn2->mapTo(&f, f.BitBtn2->rect().center());
+        int opened = 0;
+        const QObject listening; // disconnects when the test ends
+        connect(f.FDQuery1, &TFDQuery::activeChanged, &listening, [&](bool active) {
+            if (active)
+                ++opened;
+        });
+
+        quint64 released = 0;
+        {
+            SlowStatement slow(f.FDConnection1.handle(), 300);
+            released = click(start);
+            QVERIFY(slow.paused);
+        }
+        click(start, released + 50);
+        click(reset, released + 100);
+
+        QCOMPARE(opened, 3);
+        QCOMPARE(f.FDQuery1->recNo(), 0);
+        QCOMPARE(f.Label12->text(), QStringLiteral("406"));
+        QCOMPARE(f.Edit1->text(), QString());
+        QCOMPARE(f.PageControl1->currentIndex(), 0);
+    }
+
 private:
     // The window system's clock: milliseconds that go on with real time.
     quint64 now() const { return m_base + quint64(m_clock.elapsed()); }
