@@ -1,5 +1,6 @@
 #include "TDBGrid.h"
 
+#include "ClickRouter.h"
 #include "TDBGridDelegate.h"
 #include "TDBGridHeader.h"
 #include "TDBGridModel.h"
@@ -72,6 +73,14 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
+    // Cells, titles, indicators and corner are one window on the original
+    // platform: a press on a title and one on a cell make a double click.
+    // The scroll bars are not part of it.
+    for (QWidget *part : {viewport(), static_cast<QWidget *>(m_titles), m_titles->viewport(),
+                          static_cast<QWidget *>(m_indicator), m_indicator->viewport(), m_corner}) {
+        if (part)
+            ClickRouter::setControl(part, this);
+    }
 }
 
 TDBGrid::~TDBGrid() = default;

@@ -2,6 +2,7 @@
 // its three pages, the status bar with the hint line and the clock.
 #include "Unit1.h"
 
+#include "ClickRouter.h"
 #include "ClockText.h"
 #include "FrameCentring.h"
 #include "HintTracker.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -58,6 +60,10 @@ TForm1::TForm1(QWidget *parent)
     FDQuery1 = new TFDQuery(FDConnection1, this);
     DataSource1 = new TDataSource(this);
     DataSource1->setDataSet(FDQuery1);
+
+    // Double clicks and presses made while a search holds the thread, in
+    // this window and the viewer alike.
+    v_clicks = new ClickRouter(this);
 
     buildFrame();
     buildListPage();
@@ -127,6 +133,10 @@ void TForm1::buildFrame()
     PageControl1->addTab(TabSheet1, QStringLiteral("Lexikon"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Keresés"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Bemutatkozás"));
+    // A click on a tab gives the tabs the focus before the page changes, as
+    // the platform's page control does; the focus rules of selectPage then
+    // leave it there.
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
 
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);

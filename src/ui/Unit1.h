@@ -17,6 +17,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class TBitBtn;
+class ClickRouter;
 class TDataSource;
 class TDBGrid;
 class TFDQuery;
@@ -143,6 +144,7 @@ private:
 
     std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect
     HintTracker *v_hints = nullptr;
+    ClickRouter *v_clicks = nullptr; // which control a press belongs to
     bool v_firstShow = true;
     bool v_startedUp = false;
     bool v_sessionEnding = false;

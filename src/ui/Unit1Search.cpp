@@ -3,6 +3,7 @@
 // to the front.
 #include "Unit1.h"
 
+#include "ClickRouter.h"
 #include "ErrorReport.h"
 #include "Hint.h"
 #include "SearchStatement.h"
@@ -104,6 +105,12 @@ void TForm1::buildSearchPage()
                      QStringLiteral("Korábbi keresés törlése /alaphelyzet/"),
                      QStringLiteral(":/glyphs/hand-up.bmp"));
 
+    // The labels name what they stand beside, for screen readers: the phrase
+    // box takes its accessible name from Label10; Label12 keeps the number as
+    // its name and is labelled by Label11.
+    Label10->setBuddy(Edit1);
+    Label11->setBuddy(Label12);
+
     setTabOrder(Edit1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 
@@ -114,9 +121,13 @@ void TForm1::buildSearchPage()
 // The wait cursor lives inside the try block: it is gone before the error
 // report shows. A failure skips the remaining steps, so the hit label keeps
 // its number, the search page stays in front and, on reset, the phrase stays.
+// Presses made while the statement runs are handled afterwards by what was
+// under them then (the busy section), so a second click on a button is a
+// new search or reset, not a click on the list that came to the front.
 void TForm1::BitBtn1Click()
 {
     try {
+        const ClickRouter::BusySection busy(*v_clicks, this);
         const SqlWaitCursor wait;
         const QString phrase = Edit1->text();
         statements::swap(*FDQuery1, statements::search(phrase));
@@ -130,6 +141,7 @@ void TForm1::BitBtn1Click()
 void TForm1::BitBtn2Click()
 {
     try {
+        const ClickRouter::BusySection busy(*v_clicks, this);
         const SqlWaitCursor wait;
         statements::swap(*FDQuery1, statements::listAll());
         Edit1->clear();

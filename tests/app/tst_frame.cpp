@@ -100,6 +100,8 @@ private slots:
     void menuSelectsPage();
     void pageKeys_data();
     void pageKeys();
+    void tabClicks_data();
+    void tabClicks();
     void hintLine_data();
     void hintLine();
     void hintFromOtherWindows();
@@ -407,6 +409,40 @@ void FrameTest::pageKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(r.form.PageControl1->currentIndex(), pageAfter);
     QCOMPARE(QApplication::focusWidget(), r.named(focusAfter));
+}
+
+// A click on a tab gives the tabs the focus first, as the platform's page
+// control does; the page then changes with the focus outside it, so the
+// focus stays on the tabs.
+void FrameTest::tabClicks_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("focusOn");
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("Keresés from the grid") << 0 << "grid" << 1;
+    QTest::newRow("Lexikon from Edit1") << 1 << "Edit1" << 0;
+    QTest::newRow("Bemutatkozás from the start button") << 1 << "BitBtn1" << 2;
+    QTest::newRow("the tab already in front") << 1 << "BitBtn1" << 1;
+}
+
+void FrameTest::tabClicks()
+{
+    QFETCH(int, startPage);
+    QFETCH(QString, focusOn);
+    QFETCH(int, tab);
+
+    Running r;
+    r.form.selectPage(startPage);
+    r.named(focusOn)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), r.named(focusOn));
+    QTabBar *tabs = r.form.PageControl1->tabBar();
+
+    QTest::mouseClick(r.form.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      tabs->mapTo(&r.form, tabs->tabRect(tab).center()));
+
+    QCOMPARE(r.form.PageControl1->currentIndex(), tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tabs));
 }
 
 using Target = std::function<QPoint(TForm1 &)>;

@@ -1,5 +1,6 @@
 // The search page on the started main window: the start and reset buttons,
 // what they leave behind, the wait cursor and the error path.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -340,7 +341,32 @@ private slots:
         QCOMPARE(w->toolTip(), QString());
     }
 
+    // Screen readers: the phrase box is named by the label above it; the hit
+    // label keeps the number as its name and is labelled by Label11.
+    void accessibleNames()
+    {
+        TForm1 &f = *m_forms->form1;
+        QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(f.Edit1);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Keresendő kifejezés:"));
+        QCOMPARE(labelsOf(edit), QStringList{QStringLiteral("Keresendő kifejezés:")});
+
+        QAccessibleInterface *count = QAccessible::queryAccessibleInterface(f.Label12);
+        QVERIFY(count);
+        QCOMPARE(count->text(QAccessible::Name), QStringLiteral("406"));
+        QCOMPARE(labelsOf(count), QStringList{QStringLiteral("Keresés eredménye /találat/:")});
+    }
+
 private:
+    // The names of the controls that label `control` in the accessibility tree.
+    static QStringList labelsOf(QAccessibleInterface *control)
+    {
+        QStringList names;
+        for (const auto &relation : control->relations(QAccessible::Label))
+            names << relation.first->text(QAccessible::Name);
+        return names;
+    }
+
     std::unique_ptr<StartedForms> m_forms;
     std::vector<Report> m_reports;
     ErrorReportSink m_previousSink;
