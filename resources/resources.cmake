@@ -3,9 +3,9 @@
 # Windows: resources/Zelmor.rc (icon MAINICON, the manifest, the version
 # block with the maker's entries from the cache and the version of the
 # project) becomes ZELMOR_WIN32_RESOURCES, which src/ adds to the
-# executable. The
-# collection as RCDATA RESOURCE_1 is the object library zelmor_image_rc,
-# which the platform layer hands to every program that links it.
+# executable. The collection as RCDATA RESOURCE_1 is the object library
+# zelmor_image_rc, which the platform layer hands to every program that
+# links it.
 # Elsewhere: a .desktop entry, the icon in the hicolor theme and an AppStream
 # entry for software centres, installed beside the executable by
 # `cmake --install` (and so into the Debian package, cmake/packaging.cmake).
