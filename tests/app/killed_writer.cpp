@@ -14,7 +14,11 @@
 #include <cstring>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -64,6 +68,11 @@ int main(int argc, char **argv)
         return 2;
     std::printf("ready\n");
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
+#ifdef _WIN32
+        Sleep(INFINITE);
+#else
         ::pause();
+#endif
+    }
 }

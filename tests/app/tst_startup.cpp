@@ -153,7 +153,7 @@ void StartupTest::leftOverOfKilledWriter()
     writer.start(QStringLiteral(KILLED_WRITER), {dir.database(), QStringLiteral("ELAVULT"), mode});
     QVERIFY(writer.waitForReadyRead(20000));
     QCOMPARE(writer.readLine().trimmed(), QByteArray("ready"));
-    writer.kill(); // SIGKILL: no rollback, no checkpoint
+    writer.kill(); // SIGKILL or TerminateProcess: no rollback, no checkpoint
     QVERIFY(writer.waitForFinished(5000));
     QVERIFY2(QFileInfo(dir.database() + leftOver).size() > 0, "the writer left nothing behind");
 
