@@ -43,6 +43,18 @@ install(FILES ${qtbase_translations} DESTINATION translations)
 file(WRITE ${CMAKE_BINARY_DIR}/deploy/qt.conf "[Paths]\nPrefix = .\n")
 install(FILES ${CMAKE_BINARY_DIR}/deploy/qt.conf DESTINATION .)
 
+# The runtime DLLs come with their debugging sections (the compiler's
+# libstdc++ alone is 23 MB so); the folder a user gets does without them.
+install(CODE "
+  file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+                             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+  foreach(binary \${binaries})
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${binary}\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"Cannot strip \${binary}\")
+    endif()
+  endforeach()")
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -146,20 +146,22 @@ framed_screenshot() {
 }
 
 # assert_centred ID WHAT: the window's frame (title bar and borders
-# included) sits in the middle of the work area, to a pixel for odd sizes,
-# within 3 seconds; and the window manager did frame it.
+# included) sits in the middle of the work area, to a pixel for odd sizes
+# (E2E_CENTRE_SLACK pixels), within 3 seconds; and the window manager did
+# frame it.
 assert_centred() {
   local id=$1 what=$2 i fx fy fw fh cw ch ax ay aw ah dx dy
+  local slack=$((2 * ${E2E_CENTRE_SLACK:-1})) # centres are compared doubled
   read -r ax ay aw ah < <("$XHELPER" workarea) || fail "no work area"
   for i in $(seq 30); do
     read -r fx fy fw fh cw ch < <("$XHELPER" frame "$id") || fail "no frame of $what"
     dx=$(((2 * fx + fw) - (2 * ax + aw)))
     dy=$(((2 * fy + fh) - (2 * ay + ah)))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && break
+    [ "${dx#-}" -le "$slack" ] && [ "${dy#-}" -le "$slack" ] && break
     sleep 0.1
   done
   [ "$fh" -gt "$ch" ] || fail "$what has no frame of a window manager (${fw}x${fh} around ${cw}x${ch})"
-  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+  [ "${dx#-}" -le "$slack" ] && [ "${dy#-}" -le "$slack" ] ||
     fail "$what is not centred: frame ${fw}x${fh}+${fx}+${fy} in work area ${aw}x${ah}+${ax}+${ay}"
 }
 
