@@ -18,7 +18,8 @@
 // Each "<case>/zelmor" has a "<case>/sqlite" twin doing the same statements on
 // the C API directly (grid: none). Runs are interleaved at random and the
 // median of the repetitions taken; the table at the end gives each case's
-// growth over 1x and its ratio to SQLite alone (goal <= 1.2).
+// growth over 1x and its ratio to SQLite alone (goal <= 1.2), in CPU time:
+// on a shared machine the wall time of a 226 MB scan is mostly waiting.
 #include "SearchStatement.h"
 #include "TDBGrid.h"
 #include "TDataSource.h"
@@ -322,8 +323,16 @@ long peakKb()
     return -1;
 }
 
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // In the child: the list grid over the collection at `path`, walked to its
-// last row. Prints the seconds the walk took and the process's peak memory.
+// last row. Prints the CPU seconds the walk took and the process's peak
+// memory.
 int walkGrid(const char *path)
 {
     int argc = 1;
@@ -342,11 +351,11 @@ int walkGrid(const char *path)
     grid.show();
     query.open();
     QCoreApplication::processEvents();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processCpuSeconds();
     while (!query.eof())
         query.next();
     grid.viewport()->repaint();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = processCpuSeconds() - start;
     std::printf("%.6f %ld %d\n", seconds, peakKb(), query.recNo() + 1);
     return 0;
 }
@@ -367,7 +376,7 @@ void gridToLastRow(benchmark::State &state, int scale)
             state.SkipWithError("the grid walk failed");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.counters["walk_cpu_ms"] = seconds * 1e3;
         state.counters["peak_rss_MB"] = static_cast<double>(kb) / 1024.0;
         state.counters["rows"] = rows;
     }
@@ -385,8 +394,8 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
                 continue;
             Figures &f = m_figures[run.run_name.function_name];
-            f.ms = run.GetAdjustedRealTime();
-            for (const char *key : {"peak_rss_MB", "hits", "rows"}) {
+            f.ms = run.GetAdjustedCPUTime();
+            for (const char *key : {"peak_rss_MB", "hits", "rows", "walk_cpu_ms"}) {
                 const auto it = run.counters.find(key);
                 if (it != run.counters.end())
                     f.counters[key] = it->second.value;
@@ -397,7 +406,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nscale: median ms at 1x / 10x / 100x the collection; growth = time / time at 1x;\n"
+        std::printf("\nscale: median CPU ms at 1x / 10x / 100x the collection; growth = time / time at 1x;\n"
                     "vs sqlite = zelmor / the same statements on the SQLite C API (goal <= 1.2)\n");
         std::printf("  %-22s %10s %10s %10s   %7s %7s   %6s %6s %6s\n", "case", "1x", "10x", "100x",
                     "grow10", "grow100", "vs1", "vs10", "vs100");
@@ -443,10 +452,14 @@ private:
         std::map<std::string, double> counters;
     };
 
+    // CPU time; the grid walk runs in a child, whose CPU time it reports.
     double ms(const std::string &c, const char *who, int scale) const
     {
         const auto it = m_figures.find(name(c, who, scale));
-        return it == m_figures.end() ? 0 : it->second.ms;
+        if (it == m_figures.end())
+            return 0;
+        const auto walk = it->second.counters.find("walk_cpu_ms");
+        return walk != it->second.counters.end() ? walk->second : it->second.ms;
     }
 
     double counter(const std::string &c, int scale, const char *key) const
@@ -503,7 +516,6 @@ int main(int argc, char **argv)
             limitAtLargest(add(N::name(c, "sqlite", scale), [scale, phrase](benchmark::State &s) { searchSqlite(s, scale, phrase); }), scale);
         }
         add(N::name("grid to last row", "zelmor", scale), [scale](benchmark::State &s) { gridToLastRow(s, scale); })
-            ->UseManualTime()
             ->Iterations(1)
             ->Repetitions(3);
     }
