@@ -200,6 +200,7 @@ Run startOnce(const Program &program)
         if (std::system(copy.c_str()) != 0)
             std::fprintf(stderr, "could not copy %s\n", program.fileToCopy.c_str());
     }
+    const std::string &config = configHome(); // made here, once, not in each child
     std::vector<char *> argv{const_cast<char *>(program.path.c_str())};
     for (const std::string &argument : program.arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
@@ -211,7 +212,7 @@ Run startOnce(const Program &program)
         if (chdir(dir) != 0)
             _exit(127);
         unsetenv("QT_QPA_PLATFORM");
-        setenv("XDG_CONFIG_HOME", configHome().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2); // the peer's warnings would fill the table
         execvp(argv[0], argv.data());
@@ -393,5 +394,8 @@ int main(int argc, char **argv)
     StartupReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const std::string cleanup = "rm -rf '" + configHome() + "'";
+    if (configHome() != "/tmp" && std::system(cleanup.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", configHome().c_str());
     return 0;
 }
