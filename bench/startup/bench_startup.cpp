@@ -1,7 +1,20 @@
 // Time from process start to the main window being mapped on the X server,
-// and the peak resident memory once started, for the reader and for a Qt
-// program that shows one empty window, measured the same way in the same
-// run. Uses $DISPLAY, or starts its own Xvfb when there is none.
+// and the peak resident memory once started, measured the same way in the
+// same run for:
+//   empty window   a Qt program that shows one empty window of the main
+//                  window's size (draws no text, so pays no font set-up);
+//   one line       the same window with one line of text: the floor of any
+//                  Qt program that shows text;
+//   sqlitebrowser  a peer a user might open the collection with, Debian's DB
+//                  Browser for SQLite given a copy of Zelmor.db (skipped
+//                  when it is not installed; bench/run-benchmarks installs it);
+//   zelmor         the reader.
+// Each starts once to warm the file cache, then the starts are interleaved at
+// random and the median of each is taken, so that a busy machine weighs on
+// all alike. Beside the wall time, the CPU time the process had used when its
+// window was mapped (steadier while other work shares the cores). At the end
+// a table with the ratios and the goals. Uses $DISPLAY, or starts its own
+// Xvfb when there is none.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +27,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -87,10 +104,47 @@ private:
 
 struct Run
 {
-    double seconds = 0; // start to map
-    double peakMb = 0;  // VmHWM once started
+    double seconds = 0;    // start to map
+    double cpuSeconds = 0; // user + system time of the process at the map
+    double peakMb = 0;     // VmHWM once started
     bool ok = false;
 };
+
+// What is started, with its arguments, and a file it finds in its working
+// directory.
+struct Program
+{
+    std::string path;
+    std::vector<std::string> arguments;
+    std::string fileToCopy; // empty: none
+};
+
+// utime + stime of the whole process (all its threads), in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')'); // the command name may hold blanks
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    // Fields 3 to 13 of stat(5) come before utime and stime.
+    for (int i = 3; i <= 13 && fields >> field; ++i) {}
+    fields >> utime >> stime;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Settings a program keeps (the peer does) go to one folder of this run.
+const std::string &configHome()
+{
+    static const std::string home = [] {
+        char dir[] = "/tmp/zelmor-bench-config-XXXXXX";
+        return std::string(mkdtemp(dir) ? dir : "/tmp");
+    }();
+    return home;
+}
 
 long statusKb(pid_t pid, const char *field)
 {
@@ -125,7 +179,7 @@ pid_t windowPid(Display *display, Window window)
 
 // Starts `program` in a fresh directory and waits for one of its top-level
 // windows to be mapped.
-Run startOnce(const char *program)
+Run startOnce(const Program &program)
 {
     Run run;
     Display *display = XOpenDisplay(nullptr);
@@ -141,13 +195,27 @@ Run startOnce(const char *program)
         return run;
     }
 
+    if (!program.fileToCopy.empty()) {
+        const std::string copy = "cp '" + program.fileToCopy + "' '" + dir + "/'";
+        if (std::system(copy.c_str()) != 0)
+            std::fprintf(stderr, "could not copy %s\n", program.fileToCopy.c_str());
+    }
+    const std::string &config = configHome(); // made here, once, not in each child
+    std::vector<char *> argv{const_cast<char *>(program.path.c_str())};
+    for (const std::string &argument : program.arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir) != 0)
             _exit(127);
         unsetenv("QT_QPA_PLATFORM");
-        execl(program, program, static_cast<char *>(nullptr));
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2); // the peer's warnings would fill the table
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 
@@ -158,6 +226,7 @@ Run startOnce(const char *program)
             XNextEvent(display, &event);
             if (event.type == MapNotify && windowPid(display, event.xmap.window) == pid) {
                 run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                run.cpuSeconds = cpuSeconds(pid);
                 run.ok = true;
                 break;
             }
@@ -180,11 +249,14 @@ Run startOnce(const char *program)
     return run;
 }
 
-void measure(benchmark::State &state, const char *program)
+void measure(benchmark::State &state, const Program &program)
 {
     static XServer server;
-    startOnce(program); // warm the file cache
+    static std::set<std::string> warmed;
+    if (warmed.insert(program.path).second)
+        startOnce(program); // warm the file cache
     double peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const Run run = startOnce(program);
         if (!run.ok) {
@@ -193,23 +265,137 @@ void measure(benchmark::State &state, const char *program)
         }
         state.SetIterationTime(run.seconds);
         peak += run.peakMb;
+        cpu += run.cpuSeconds * 1e3;
     }
     state.counters["peak_rss_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-void BM_StartToWindow_EmptyQtWindow(benchmark::State &state)
+// The program's path when it is installed, found as the shell would.
+std::string onPath(const char *name)
 {
-    measure(state, STARTUP_EMPTY_WINDOW);
+    const char *path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
 }
 
-void BM_StartToWindow_Zelmor(benchmark::State &state)
+const char *const Empty = "empty window";
+const char *const OneLine = "one line";
+const char *const Peer = "sqlitebrowser";
+const char *const Zelmor = "zelmor";
+
+// The medians, then each program beside the reader, and the goals.
+class StartupReporter : public benchmark::ConsoleReporter
 {
-    measure(state, ZELMOR_EXECUTABLE);
-}
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            Figures &f = m_figures[run.run_name.function_name];
+            f.ms = run.GetAdjustedRealTime();
+            f.cpuMs = counter(run, "cpu_ms");
+            f.peakMb = counter(run, "peak_rss_MB");
+            f.repetitions = static_cast<int>(run.repetitions);
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto ours = m_figures.find(name(Zelmor));
+        std::printf("\nstart to window mapped: medians of %d starts each\n",
+                    ours == m_figures.end() ? 0 : ours->second.repetitions);
+        std::printf("  %-16s %9s %9s %9s %13s %13s\n", "program", "wall ms", "CPU ms", "peak MB",
+                    "zelmor/this", "(CPU)");
+        for (const char *program : {Empty, OneLine, Peer, Zelmor}) {
+            const auto it = m_figures.find(name(program));
+            if (it == m_figures.end()) {
+                std::printf("  %-16s %9s\n", program, "-");
+                continue;
+            }
+            const Figures &f = it->second;
+            std::printf("  %-16s %9.1f %9.1f %9.1f", program, f.ms, f.cpuMs, f.peakMb);
+            if (ours != m_figures.end() && f.ms > 0 && f.cpuMs > 0)
+                std::printf(" %13.2f %13.2f", ours->second.ms / f.ms, ours->second.cpuMs / f.cpuMs);
+            std::printf("\n");
+        }
+        if (ours == m_figures.end())
+            return;
+        const Figures &z = ours->second;
+        std::printf("goals:\n");
+        if (const auto f = m_figures.find(name(OneLine)); f != m_figures.end())
+            std::printf("  zelmor / one line      <= 1.50   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
+                        z.cpuMs / f->second.cpuMs);
+        if (const auto f = m_figures.find(name(Peer)); f != m_figures.end())
+            std::printf("  zelmor / sqlitebrowser <  1.00   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
+                        z.cpuMs / f->second.cpuMs);
+        if (const auto f = m_figures.find(name(Empty)); f != m_figures.end())
+            std::printf("  peak over empty window <= 15 MB  %.1f MB\n", z.peakMb - f->second.peakMb);
+    }
+
+    static std::string name(const char *program) { return std::string("start to window/") + program; }
+
+private:
+    struct Figures
+    {
+        double ms = 0, cpuMs = 0, peakMb = 0;
+        int repetitions = 0;
+    };
+
+    static double counter(const Run &run, const char *key)
+    {
+        const auto it = run.counters.find(key);
+        return it == run.counters.end() ? 0 : it->second.value;
+    }
+
+    std::map<std::string, Figures> m_figures;
+};
 
 } // namespace
 
-BENCHMARK(BM_StartToWindow_EmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartToWindow_Zelmor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+int main(int argc, char **argv)
+{
+    const std::string peer = onPath("sqlitebrowser");
+    const std::map<const char *, Program> programs = {
+        {Empty, {STARTUP_EMPTY_WINDOW, {}, {}}},
+        {OneLine, {STARTUP_ONE_LINE, {}, {}}},
+        {Peer, {peer, {"Zelmor.db"}, ZELMOR_DB_FILE}},
+        {Zelmor, {ZELMOR_EXECUTABLE, {}, {}}},
+    };
+    for (const auto &[label, program] : programs) {
+        auto *bench = benchmark::RegisterBenchmark(
+            StartupReporter::name(label).c_str(), [&program = program, label = label](benchmark::State &state) {
+                if (program.path.empty()) {
+                    state.SkipWithError((std::string(label) + " is not installed").c_str());
+                    return;
+                }
+                measure(state, program);
+            });
+        bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)
+            ->ReportAggregatesOnly(true);
+    }
 
-BENCHMARK_MAIN();
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    StartupReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::string cleanup = "rm -rf '" + configHome() + "'";
+    if (configHome() != "/tmp" && std::system(cleanup.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", configHome().c_str());
+    return 0;
+}

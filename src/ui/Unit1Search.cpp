@@ -18,8 +18,11 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QEvent>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,7 @@ QFont boldFont()
     return tahoma(11, true);
 }
 
+// Sized to its text when the page is first shown (SizeOnFirstShow).
 QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QString &text)
 {
     auto *label = new QLabel(text, page);
@@ -36,9 +40,33 @@ QLabel *boldLabel(QWidget *page, const char *name, int left, int top, const QStr
     label->setTextFormat(Qt::PlainText);
     label->setFont(boldFont());
     label->move(left, top);
-    label->adjustSize();
     return label;
 }
+
+// Runs `size` once, when `page` is first shown and before it is painted.
+// Giving the phrase box its bold font or measuring the bold labels loads
+// that font, which the first picture (the poem list in front) does not need.
+class SizeOnFirstShow : public QObject
+{
+public:
+    SizeOnFirstShow(QWidget *page, std::function<void()> size)
+        : QObject(page), m_size(std::move(size))
+    {
+        page->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_size) {
+            watched->removeEventFilter(this);
+            std::exchange(m_size, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_size;
+};
 
 // A horizontal rule: 3 px high with a raised one-pixel bevel.
 QFrame *rule(QWidget *page, const char *name, int top)
@@ -82,7 +110,7 @@ void TForm1::buildSearchPage()
 
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(boldFont());
+    // Its bold font is set with the labels' sizes, at the page's first show.
     Edit1->setGeometry(48, 99, 569, 21);
     // The phrase has no length limit; QLineEdit would otherwise cut it at 32767.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
@@ -97,8 +125,13 @@ void TForm1::buildSearchPage()
     // The hit count is left-aligned in a box reaching to the rules' right
     // edge, so a longer number simply grows to the right.
     Label12 = boldLabel(page, "Label12", 240, 256, QStringLiteral("0"));
-    Label12->resize(617 - 240, Label12->height());
     Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    new SizeOnFirstShow(page, [this, page] {
+        Edit1->setFont(boldFont());
+        for (QLabel *label : {Label10, Label11, Label12})
+            label->adjustSize();
+        Label12->resize(617 - 240, Label12->height());
+    });
 
     Panel2 = rule(page, "Panel2", 336);
     BitBtn2 = button(page, "BitBtn2", 400,

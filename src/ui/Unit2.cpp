@@ -59,14 +59,15 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     Label1->setFont(tahoma(16, true, false));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(false);
-    makeAccentRoom(Label1);
 
     Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(7, 56, 396, 18);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setWordWrap(false);
-    makeAccentRoom(Label2);
+    // Their room for accents is made at the first show (showEvent): measuring
+    // loads two bold fonts that the main window's first picture does not
+    // need, and the viewer is hidden at start-up.
 
     auto *panel2 = new TPanel(this);
     panel2->setObjectName(QStringLiteral("Panel2"));
@@ -127,6 +128,17 @@ int TForm2::ShowModal()
     }
     Memo1->setFocus(Qt::OtherFocusReason);
     return exec();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // Before the first layout and paint of the shown viewer.
+    if (!v_accentRoom) {
+        makeAccentRoom(Label1);
+        makeAccentRoom(Label2);
+        v_accentRoom = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

@@ -38,8 +38,10 @@ public:
     TBindSourceDB *BindSourceDB1 = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool v_placed = false; // centred once, then kept where the user leaves it
+    bool v_accentRoom = false; // the labels' room for accents, made at the first show
 };

@@ -239,6 +239,10 @@ void FrameTest::boldText()
 
     WorkDir dir;
     Program p;
+    // As the user meets them: the search page's bold controls get their
+    // font when the page is first shown.
+    p.form1.show();
+    p.form1.PageControl1->setCurrentIndex(1);
     const QFont bold = fontOf(p);
     QVERIFY(bold.bold());
     QFont regular(QStringLiteral("Tahoma"));

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -83,6 +84,24 @@ private slots:
         QVERIFY(f.BitBtn2->hasFocus());
         QCOMPARE(f.Panel1->focusPolicy(), Qt::NoFocus);
         QCOMPARE(f.Panel2->focusPolicy(), Qt::NoFocus);
+    }
+
+    void boldControlsReadyWhenThePageFirstShows()
+    {
+        // The bold font and the labels' sizes come with the page's first
+        // show; shown, the page must look as if they had been there all along.
+        TForm1 &f = *m_forms->form1;
+        f.selectPage(1);
+        QVERIFY(f.TabSheet2->isVisible());
+        for (QWidget *w : std::initializer_list<QWidget *>{f.Edit1, f.Label10, f.Label11, f.Label12}) {
+            QVERIFY2(w->font().bold() && w->font().pixelSize() == 11, qPrintable(w->objectName()));
+            if (auto *label = qobject_cast<QLabel *>(w)) {
+                const QFontMetrics metrics(label->font());
+                QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()), qPrintable(label->objectName()));
+                QCOMPARE(label->height(), label->sizeHint().height());
+            }
+        }
+        QCOMPARE(f.Label12->geometry().right(), 616); // the box reaches the rules' right edge
     }
 
     void startButtonSearches_data()

@@ -53,6 +53,35 @@ QString execute(const QString& path, const QString& sql)
     return error;
 }
 
+// The first column of the first row of a query on `path`, with `other`
+// attached as "src" when given; null when the query fails.
+QVariant value(const QString& path, const QString& sql, const QString& other = QString())
+{
+    sqlite3* db = nullptr;
+    QVariant result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && (other.isEmpty()
+            || sqlite3_exec(db, ("ATTACH DATABASE '" + other.toUtf8() + "' AS src").constData(), nullptr, nullptr, nullptr) == SQLITE_OK)) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+                result = sqlite3_column_int64(stmt, 0);
+            else
+                result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+qlonglong number(const QString& path, const QString& sql, const QString& other = QString())
+{
+    const QVariant v = value(path, sql, other);
+    return v.isValid() ? v.toLongLong() : -1;
+}
+
 } // namespace
 
 class TestMakePoemDb : public QObject {
@@ -199,6 +228,62 @@ private slots:
         const Run run = runGenerator({QStringLiteral("--check"), QStringLiteral("absent.db")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(QStringLiteral("absent.db: no such file")), qPrintable(run.errors));
+    }
+
+    void repeatMakesALargerCollectionOfTheSameShape()
+    {
+        const QString source = QStringLiteral(ZELMOR_DB_FILE);
+        const QByteArray before = contents(source);
+        const Run run = runGenerator({QStringLiteral("--repeat"), QStringLiteral("3"), source, QStringLiteral("big.db")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+        QVERIFY2(contents(source) == before, "the source collection was changed");
+        QVERIFY(!QFile::exists(QStringLiteral("big.db.partial")));
+
+        const QString big = QStringLiteral("big.db");
+        const qlonglong rows = number(source, QStringLiteral("SELECT count(*) FROM tbl_Data"));
+        const qlonglong first = number(source, QStringLiteral("SELECT min(AZ) FROM tbl_Data"));
+        const qlonglong span = number(source, QStringLiteral("SELECT max(AZ) FROM tbl_Data")) - first + 1;
+        QVERIFY(rows > 0);
+        QCOMPARE(number(big, QStringLiteral("SELECT count(*) FROM tbl_Data")), 3 * rows);
+        QCOMPARE(number(big, QStringLiteral("SELECT min(AZ) FROM tbl_Data")), first);
+        QCOMPARE(number(big, QStringLiteral("SELECT max(AZ) FROM tbl_Data")), first + 3 * span - 1);
+        QCOMPARE(number(big, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tbl_Data'")),
+                 first + 3 * span - 1);
+
+        // Every copy holds the source's rows unchanged, keys moved on by a whole span.
+        const QString same = QStringLiteral(
+            "SELECT count(*) FROM tbl_Data b JOIN src.tbl_Data s ON b.AZ = s.AZ + %1 * ((b.AZ - %2) / %1) "
+            "WHERE b.CIM IS s.CIM AND b.VERS IS s.VERS AND b.DATUM IS s.DATUM AND b.FOTO IS s.FOTO");
+        QCOMPARE(number(big, same.arg(span).arg(first), source), 3 * rows);
+
+        // Same schema, page size and stored order; no free pages.
+        const QString schema = QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), ';') FROM sqlite_master");
+        QCOMPARE(value(big, schema).toString(), value(source, schema).toString());
+        QCOMPARE(number(big, QStringLiteral("PRAGMA page_size")), 4096);
+        QCOMPARE(number(big, QStringLiteral("PRAGMA freelist_count")), 0);
+        QCOMPARE(number(big, QStringLiteral("SELECT count(*) FROM (SELECT AZ, lag(AZ) OVER () AS prev FROM tbl_Data) WHERE AZ <= prev")), 0);
+    }
+
+    void repeatRefusesWrongUse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        const QString source = QStringLiteral(ZELMOR_DB_FILE);
+        QTest::newRow("no copies") << QStringList{QStringLiteral("--repeat"), QStringLiteral("0"), source, QStringLiteral("out.db")} << 2;
+        QTest::newRow("not a number") << QStringList{QStringLiteral("--repeat"), QStringLiteral("10x"), source, QStringLiteral("out.db")} << 2;
+        QTest::newRow("no output") << QStringList{QStringLiteral("--repeat"), QStringLiteral("10"), source} << 2;
+        QTest::newRow("missing source") << QStringList{QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("absent.db"), QStringLiteral("out.db")} << 1;
+    }
+
+    void repeatRefusesWrongUse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QCOMPARE(runGenerator(arguments).exitCode, exitCode);
+        QVERIFY(!QFile::exists(QStringLiteral("out.db")));
+        QVERIFY(!QFile::exists(QStringLiteral("out.db.partial")));
+        QVERIFY(!QFile::exists(QStringLiteral("absent.db")));
     }
 
     void cleanup()

@@ -167,7 +167,10 @@ private slots:
     void accentedCapitalsFitTheLabels()
     {
         // Tahoma's accents rise above its ascent; a title in capitals must
-        // show them within the designed label heights.
+        // show them within the designed label heights, from the first show
+        // on (the room is made then, not at start-up).
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         for (QLabel *label : {form->Label1, form->Label2}) {
             label->setText(QStringLiteral("EOA"));
             const QImage plain = label->grab().toImage();
@@ -181,6 +184,7 @@ private slots:
                          qPrintable(label->objectName() + QLatin1String(" cut at x=")
                                     + QString::number(x)));
         }
+        form->hide();
     }
 
     void accentsRepaintedWhenTheTitleChanges()

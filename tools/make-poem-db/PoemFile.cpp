@@ -72,4 +72,28 @@ void writeExactSize(const std::string& path, const Collection& collection)
     throw std::runtime_error("no padding gives exactly " + std::to_string(kPageCount) + " pages");
 }
 
+void writeRepeated(const std::string& path, const std::string& source, int times)
+{
+    if (times < 1)
+        throw std::invalid_argument("the number of copies must be at least 1");
+    std::remove(path.c_str());
+    std::remove((path + "-journal").c_str());
+    sqlite::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.exec("PRAGMA page_size=" + std::to_string(kPageSize) + "; PRAGMA encoding='UTF-8';"
+            " PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
+    // Attaching would create a missing source as an empty file.
+    sqlite::Database(source, SQLITE_OPEN_READONLY).number("SELECT count(*) FROM tbl_Data");
+    db.prepare("ATTACH DATABASE ? AS src").bind(1, source).step();
+    const long long first = db.number("SELECT min(AZ) FROM src.tbl_Data");
+    const long long span = db.number("SELECT max(AZ) FROM src.tbl_Data") - first + 1;
+    db.exec("BEGIN");
+    db.exec(kCreateTable);
+    // Rows go in key order, so the table's pages fill as VACUUM would leave them.
+    for (int copy = 0; copy < times; ++copy)
+        db.exec("INSERT INTO main.tbl_Data (CIM, VERS, DATUM, FOTO, AZ) SELECT CIM, VERS, DATUM, FOTO, AZ + "
+                + std::to_string(span * copy) + " FROM src.tbl_Data ORDER BY AZ");
+    db.exec("COMMIT");
+    db.exec("DETACH DATABASE src");
+}
+
 } // namespace poemfile

@@ -22,4 +22,11 @@ int write(const std::string& path, const std::vector<PoemRow>& rows);
 // exactly kPageCount pages. Throws when no padding gets there.
 void writeExactSize(const std::string& path, const Collection& collection);
 
+// Writes `times` copies of the collection in `source` one after the other
+// into a fresh file at `path`, in the same schema and page size: each copy's
+// keys continue where the previous copy's ended, so the rows, their order and
+// their mix of text lengths repeat. A file to measure the reader at a larger
+// scale with; the bundled collection is never made this way.
+void writeRepeated(const std::string& path, const std::string& source, int times);
+
 } // namespace poemfile

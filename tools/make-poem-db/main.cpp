@@ -4,6 +4,10 @@
 //   make-poem-db <output>       generate, then verify every property
 //   make-poem-db --verify <db>  verify every property of an existing file
 //   make-poem-db --check <db>   only: an SQLite 3 database with tbl_Data?
+//   make-poem-db --repeat <n> <db> <output>
+//                               n copies of the collection <db> in one file,
+//                               keys running on: a larger collection of the
+//                               same shape, for the benchmarks of scale
 //
 // Exit status 0 on success, 1 when a check fails, 2 on wrong usage.
 
@@ -14,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -23,7 +28,8 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: make-poem-db <output.db> | --verify <file> | --check <file>\n";
+    std::cerr << "usage: make-poem-db <output.db> | --verify <file> | --check <file>"
+                 " | --repeat <copies> <file> <output.db>\n";
     return 2;
 }
 
@@ -33,6 +39,29 @@ int verify(const std::string& path)
     for (const std::string& f : failures)
         std::cerr << "make-poem-db: " << path << ": property does not hold: " << f << "\n";
     return failures.empty() ? 0 : 1;
+}
+
+int repeat(int argc, char** argv)
+{
+    char* end = nullptr;
+    const long times = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
+    if (argc != 5 || *end != '\0' || times < 1 || times > 10000)
+        return usage();
+    const std::string output = argv[4];
+    const std::string partial = output + ".partial";
+    std::remove(output.c_str());
+    try {
+        poemfile::writeRepeated(partial, argv[3], static_cast<int>(times));
+    } catch (...) {
+        std::remove(partial.c_str());
+        throw;
+    }
+    if (std::rename(partial.c_str(), output.c_str()) == 0)
+        return 0;
+    std::cerr << "make-poem-db: cannot rename " << partial << " to " << output << ": "
+              << std::strerror(errno) << "\n";
+    std::remove(partial.c_str());
+    return 1;
 }
 
 } // namespace
@@ -50,6 +79,8 @@ int main(int argc, char** argv)
         }
         if (argc == 3 && first == "--verify")
             return verify(argv[2]);
+        if (first == "--repeat")
+            return repeat(argc, argv);
         if (argc != 2 || first.empty() || first[0] == '-')
             return usage();
 
