@@ -10,6 +10,7 @@
 #include "Platform.h"
 
 #include "RatioReporter.h"
+#include "DirectSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -36,42 +37,7 @@ namespace {
 using Value = std::variant<std::monostate, sqlite3_int64, double, std::string>;
 using Row = std::vector<Value>;
 
-struct CloseDb
-{
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-struct Finalize
-{
-    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-using Stmt = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-void check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-Db directConnect(const std::string &path)
-{
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Db db(raw);
-    check(rc, raw);
-    for (const char *sql : {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE",
-                            "PRAGMA synchronous = OFF", "PRAGMA journal_mode = OFF",
-                            "PRAGMA foreign_keys = ON"})
-        check(sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), db.get());
-    return db;
-}
-
-Stmt prepare(sqlite3 *db, const std::string &sql)
-{
-    sqlite3_stmt *raw = nullptr;
-    check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, nullptr), db);
-    return Stmt(raw);
-}
+using namespace direct_sqlite;
 
 // Steps up to `wanted` rows and keeps their values.
 std::vector<Row> directFetch(sqlite3_stmt *stmt, int wanted)
