@@ -20,13 +20,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/s
 foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
                   OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${runtime_path}")
-    find_file(runtime_path_found ${runtime} PATHS /usr/${ZELMOR_MINGW_TRIPLET}/lib
-              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-    set(runtime_path ${runtime_path_found})
-    unset(runtime_path_found CACHE)
-  endif()
-  if(NOT EXISTS "${runtime_path}")
+  # Without the file the compiler echoes the bare name.
+  if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
     message(FATAL_ERROR "The MinGW runtime ${runtime} was not found")
   endif()
   install(FILES ${runtime_path} DESTINATION .)
