@@ -126,7 +126,7 @@ void TForm1::buildSearchPage()
     // edge, so a longer number simply grows to the right.
     Label12 = boldLabel(page, "Label12", 240, 256, QStringLiteral("0"));
     Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    new SizeOnFirstShow(page, [this, page] {
+    new SizeOnFirstShow(page, [this] {
         Edit1->setFont(boldFont());
         for (QLabel *label : {Label10, Label11, Label12})
             label->adjustSize();
