@@ -21,12 +21,10 @@ TApplication::TApplication(int &argc, char **argv)
     registerTahoma();
 
     // The program's icon, for the main window and its taskbar button; the
-    // windows set none of their own. Its pixmaps keep the pixels' format:
-    // the window system takes them unpremultiplied, so a conversion here
-    // would only be undone there.
+    // windows set none of their own.
     QIcon icon;
     for (int size : IconSizes)
-        icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
+        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     setWindowIcon(icon);
 }
 
