@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program's icon, an open book on a burgundy tile, and writes it as
-icon/zelmor-<size>.png (256, 128, 64, 48, 32, 16; RGBA) and as the
-multi-size Zelmor.ico for Windows (256 stored as PNG, the others as 32-bit
-bitmaps with alpha). The outputs are committed; the build does not run this.
+icon/zelmor-<size>.png (256, 128, 64, 48, 32, 16; RGBA), as the same pixels
+unencoded in icon/zelmor-<size>.rgba (R, G, B, A bytes, rows from the top;
+the running program takes its window icon from these, so that nothing is
+decoded at start) and as the multi-size Zelmor.ico for Windows (256 stored
+as PNG, the others as 32-bit bitmaps with alpha). The outputs are committed;
+the build does not run this.
 
 Every size is drawn from the same shapes with 4 x 4 samples per pixel, so the
 small sizes stay clean instead of being shrunk from the large one.
@@ -157,6 +160,8 @@ def main():
         encoded = png(size, rows)
         with open(os.path.join(HERE, 'icon', 'zelmor-%d.png' % size), 'wb') as f:
             f.write(encoded)
+        with open(os.path.join(HERE, 'icon', 'zelmor-%d.rgba' % size), 'wb') as f:
+            f.write(b''.join(rows))
         images.append((size, encoded if size == 256 else dib(size, rows)))
     with open(os.path.join(HERE, 'Zelmor.ico'), 'wb') as f:
         f.write(ico(images))

@@ -13,7 +13,9 @@
 //              row at a time, fetching as it goes, painted once at the end
 //              (a paint per row costs the same at every size and is
 //              bench_viewer's case), in a process of its own so that its
-//              peak memory (VmHWM) is its alone.
+//              peak memory (VmHWM) is its alone; beside it the memory the
+//              fetched rows take and the collection's text (UTF-8 bytes of
+//              title, text and date note), the least they could take.
 //
 // Each "<case>/zelmor" has a "<case>/sqlite" twin doing the same statements on
 // the C API directly (grid: none). Runs are interleaved at random and the
@@ -322,7 +324,15 @@ int walkGrid(const char *path)
         query.next();
     grid.viewport()->repaint();
     const double seconds = processCpuSeconds() - start;
-    std::printf("%.6f %ld %d\n", seconds, peakKb(), query.recNo() + 1);
+    const long peak = peakKb();
+    // The collection's text, as UTF-8 bytes: what the fetched rows hold at
+    // the least.
+    const Stmt text = prepare(connection.handle(),
+                              "SELECT total(length(CAST(CIM AS BLOB)) + length(CAST(VERS AS BLOB))"
+                              " + length(CAST(DATUM AS BLOB))) FROM tbl_Data");
+    check(sqlite3_step(text.get()), connection.handle());
+    std::printf("%.6f %ld %d %.0f %zu\n", seconds, peak, query.recNo() + 1,
+                sqlite3_column_double(text.get(), 0), query.fetchedBytes());
     return 0;
 }
 
@@ -335,7 +345,10 @@ void gridToLastRow(benchmark::State &state, int scale)
         double seconds = 0;
         long kb = 0;
         int rows = 0;
-        const bool read = child && std::fscanf(child, "%lf %ld %d", &seconds, &kb, &rows) == 3;
+        double textBytes = 0;
+        std::size_t heldBytes = 0;
+        const bool read = child
+                          && std::fscanf(child, "%lf %ld %d %lf %zu", &seconds, &kb, &rows, &textBytes, &heldBytes) == 5;
         if (child)
             pclose(child);
         if (!read) {
@@ -345,6 +358,8 @@ void gridToLastRow(benchmark::State &state, int scale)
         state.counters["walk_cpu_ms"] = seconds * 1e3;
         state.counters["peak_rss_MB"] = static_cast<double>(kb) / 1024.0;
         state.counters["rows"] = rows;
+        state.counters["text_MB"] = textBytes / (1024.0 * 1024.0);
+        state.counters["rows_held_MB"] = static_cast<double>(heldBytes) / (1024.0 * 1024.0);
     }
 }
 
@@ -361,7 +376,7 @@ public:
                 continue;
             Figures &f = m_figures[run.run_name.function_name];
             f.ms = run.GetAdjustedCPUTime();
-            for (const char *key : {"peak_rss_MB", "hits", "rows", "walk_cpu_ms"}) {
+            for (const char *key : {"peak_rss_MB", "hits", "rows", "walk_cpu_ms", "text_MB", "rows_held_MB"}) {
                 const auto it = run.counters.find(key);
                 if (it != run.counters.end())
                     f.counters[key] = it->second.value;
@@ -403,7 +418,18 @@ public:
         std::printf("\n  %-22s", "grid peak memory MB");
         for (int scale : Scales)
             std::printf(" %10.1f", counter("grid to last row", scale, "peak_rss_MB"));
-        std::printf("\n");
+        std::printf("\n  %-22s", "  of it fetched rows MB");
+        for (int scale : Scales)
+            std::printf(" %10.1f", counter("grid to last row", scale, "rows_held_MB"));
+        std::printf("\n  %-22s", "collection text MB");
+        for (int scale : Scales)
+            std::printf(" %10.1f", counter("grid to last row", scale, "text_MB"));
+        std::printf("\n  %-22s", "peak / text");
+        for (int scale : Scales) {
+            const double text = counter("grid to last row", scale, "text_MB");
+            std::printf(" %10.2f", text > 0 ? counter("grid to last row", scale, "peak_rss_MB") / text : 0.0);
+        }
+        std::printf("   (goal at 100x <= 1.50)\n");
     }
 
     static std::string name(const std::string &c, const char *who, int scale)

@@ -9,50 +9,34 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QResource>
 #include <QTranslator>
 
 #include <exception>
-#include <future>
-#include <vector>
-
-namespace {
-
-// The six sizes of the program's icon.
-std::vector<QImage> iconImages()
-{
-    std::vector<QImage> images;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        images.emplace_back(QStringLiteral(":/icon/zelmor-%1.png").arg(size));
-    return images;
-}
-
-} // namespace
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    // The icon is decoded on a second thread while the font configuration
-    // is read for Tahoma, which takes longer. Images may be made on any
-    // thread, pixmaps only on this one. Reading them loads Qt's image-format
-    // plugins, which the menu bar then finds ready for its own icon.
-    // Not with MinGW: there the thread-local regular-expression stack that
-    // loading the plugins leaves on the thread crashes the thread's exit,
-    // and Windows has no font configuration to overlap with anyway.
-#ifdef Q_OS_WIN
-    auto images = std::async(std::launch::deferred, iconImages);
-#else
-    auto images = std::async(std::launch::async, iconImages);
-#endif
-
     loadQtTranslations(QLocale::system());
     registerTahoma();
 
     // The program's icon, for the main window and its taskbar button; the
     // windows set none of their own.
     QIcon icon;
-    for (const QImage &image : images.get())
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (int size : IconSizes)
+        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     setWindowIcon(icon);
+}
+
+QImage TApplication::iconImage(int size)
+{
+    // Kept unencoded and uncompressed: the image reads the executable's
+    // own bytes in place.
+    const QResource pixels(QStringLiteral(":/icon/zelmor-%1.rgba").arg(size));
+    const qint64 bytes = qint64(size) * size * 4;
+    if (pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != bytes)
+        return QImage();
+    return QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 
 class QLocale;
 class QTranslator;
@@ -17,6 +18,11 @@ public:
     TApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The sizes of the program's icon, and the icon in one of them, its
+    // pixels read in place from the executable; null for another size.
+    static constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+    static QImage iconImage(int size);
 
     // Installs qtbase_<lang>.qm for `locale` from Qt's translation
     // directory and returns it (owned by the application); null when there

@@ -68,6 +68,7 @@ void TFDQuery::open()
 
     m_stmt = std::move(stmt);
     m_fields = fields;
+    m_rows.reset(columns);
     try {
         fetchRows(FetchBlock);
     } catch (...) {
@@ -75,9 +76,9 @@ void TFDQuery::open()
         throw;
     }
     m_active = true;
-    m_current = m_fetched == 0 ? -1 : 0;
+    m_current = fetchedCount() == 0 ? -1 : 0;
     m_bof = true;
-    m_eof = m_fetched == 0;
+    m_eof = fetchedCount() == 0;
     emit activeChanged(true);
 }
 
@@ -94,8 +95,7 @@ void TFDQuery::finalize()
     m_stmt.reset();
     m_active = false;
     m_fields.clear();
-    m_cells = {};
-    m_fetched = 0;
+    m_rows.reset(0);
     m_current = -1;
     m_bof = m_eof = false;
     m_count = -1;
@@ -154,10 +154,7 @@ bool TFDQuery::fetchRows(int wanted)
     if (!m_stmt)
         return false;
     const int first = fetchedCount();
-    const int columns = m_fields.size();
     sqlite3_stmt *stmt = m_stmt.get();
-    if (wanted <= FetchBlock)
-        m_cells.reserve(m_cells.size() + static_cast<std::size_t>(wanted) * static_cast<std::size_t>(columns));
     for (int n = 0; n < wanted; ++n) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) {
@@ -173,9 +170,7 @@ bool TFDQuery::fetchRows(int wanted)
                 emit rowsFetched(first, fetchedCount() - 1);
             throw DataError(message);
         }
-        for (int c = 0; c < columns; ++c)
-            m_cells.push_back(cellOf(stmt, c));
-        ++m_fetched;
+        m_rows.append(stmt);
     }
     const int last = fetchedCount() - 1;
     if (last < first)
@@ -199,9 +194,9 @@ void TFDQuery::first()
 {
     if (!m_active)
         return;
-    m_current = m_fetched == 0 ? -1 : 0;
+    m_current = fetchedCount() == 0 ? -1 : 0;
     m_bof = true;
-    m_eof = m_fetched == 0;
+    m_eof = fetchedCount() == 0;
     emit recordChanged();
 }
 
@@ -210,9 +205,9 @@ void TFDQuery::last()
     if (!m_active)
         return;
     fetchAll();
-    m_current = m_fetched - 1;
+    m_current = fetchedCount() - 1;
     m_eof = true;
-    m_bof = m_fetched == 0;
+    m_bof = fetchedCount() == 0;
     emit recordChanged();
 }
 
@@ -256,49 +251,5 @@ QVariant TFDQuery::fieldByName(const QString &name) const
 
 QVariant TFDQuery::value(int row, int column) const
 {
-    if (row < 0 || row >= fetchedCount() || column < 0 || column >= m_fields.size())
-        return QVariant();
-    const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_fields.size())
-                     + static_cast<std::size_t>(column);
-    return valueOf(m_cells[index]);
-}
-
-TFDQuery::Cell TFDQuery::cellOf(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return static_cast<qint64>(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return Text{QByteArray(text, sqlite3_column_bytes(stmt, column))};
-    }
-    case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        return QByteArray(blob, sqlite3_column_bytes(stmt, column));
-    }
-    default:
-        return std::monostate();
-    }
-}
-
-// Keeps the three kinds of value apart: text is a QString even when empty
-// (never a null one), integers are qint64, NULL is an invalid QVariant.
-QVariant TFDQuery::valueOf(const Cell &cell)
-{
-    struct Visitor
-    {
-        QVariant operator()(std::monostate) const { return QVariant(); }
-        QVariant operator()(qint64 integer) const { return QVariant(integer); }
-        QVariant operator()(double real) const { return QVariant(real); }
-        QVariant operator()(const QByteArray &blob) const { return QVariant(blob); }
-        QVariant operator()(const Text &text) const
-        {
-            if (text.utf8.isEmpty())
-                return QVariant(QString(QLatin1String("")));
-            return QVariant(QString::fromUtf8(text.utf8));
-        }
-    };
-    return std::visit(Visitor(), cell);
+    return m_rows.value(row, column);
 }

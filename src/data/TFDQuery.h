@@ -1,12 +1,12 @@
 #pragma once
 
+#include "FetchedRows.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-#include <variant>
-#include <vector>
 
 class TFDConnection;
 struct sqlite3_stmt;
@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 // The query whose rows form the result set. Rows are fetched on demand,
 // 50 at a time; the total record count comes from a separate counting
 // statement. Values keep text (QString), integer (qint64) and NULL (an
-// invalid QVariant) apart.
+// invalid QVariant) apart. Fetched rows stay until the result set closes.
 //
 // Signals are the notifications every listener hears:
 //   activeChanged  - the result set was opened or closed;
@@ -52,7 +52,9 @@ public:
     // Column names compare without regard to case, as in SQL.
     int fieldIndex(const QString &name) const; // -1 when absent
 
-    int fetchedCount() const { return m_fetched; }
+    int fetchedCount() const { return m_rows.rows(); }
+    // Memory the fetched rows take.
+    std::size_t fetchedBytes() const { return m_rows.bytesHeld(); }
     bool canFetchMore() const; // open and not all rows fetched yet
     void fetchMore();          // next block
     void fetchAll();
@@ -61,7 +63,7 @@ public:
     int recNo() const { return m_current; }
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
-    bool isEmpty() const { return active() && m_fetched == 0; }
+    bool isEmpty() const { return active() && fetchedCount() == 0; }
 
     void first();
     void prior();
@@ -90,16 +92,7 @@ private:
         void operator()(sqlite3_stmt *stmt) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-    // Text is kept in SQLite's UTF-8 and decoded when read: fetching then
-    // costs no more than copying the bytes.
-    struct Text
-    {
-        QByteArray utf8;
-    };
-    using Cell = std::variant<std::monostate, qint64, double, Text, QByteArray>;
 
-    static Cell cellOf(sqlite3_stmt *stmt, int column);
-    static QVariant valueOf(const Cell &cell);
     bool fetchRows(int wanted); // returns true if any row was added
     bool fetchUpTo(int row);    // fetches until `row` exists or none are left
     void finalize();
@@ -111,8 +104,7 @@ private:
     Statement m_stmt; // null once every row is fetched
     bool m_active = false;
     QStringList m_fields;
-    std::vector<Cell> m_cells; // fetched rows, row after row
-    int m_fetched = 0;
+    FetchedRows m_rows;
     int m_current = -1;
     bool m_bof = false;
     bool m_eof = false;

@@ -1,8 +1,9 @@
 // Pure rules of the shell: the application title, the clock's text, and the
-// icon files.
+// icon files and the icon the program carries.
 
 #include "ApplicationTitle.h"
 #include "ClockText.h"
+#include "TApplication.h"
 
 #include <QImage>
 #include <QFile>
@@ -111,7 +112,12 @@ void FunctionsTest::iconImages()
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                 // transparent corner
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255); // opaque middle
+        // The program carries the same pixels unencoded.
+        const QImage carried = TApplication::iconImage(size);
+        QVERIFY2(!carried.isNull(), qPrintable(QString::number(size)));
+        QCOMPARE(carried.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
     }
+    QVERIFY(TApplication::iconImage(24).isNull());
 }
 
 void FunctionsTest::windowsIcon()

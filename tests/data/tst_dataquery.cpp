@@ -278,6 +278,59 @@ private slots:
         QVERIFY(!query.fieldByName("NINCS").isValid());
     }
 
+    // Fetched values of every kind and size read back as SQLite gave them,
+    // also after many more blocks have come in behind them. Text row i is
+    // "<i>:" and then length(i) times "é", two bytes in UTF-8.
+    void fetchedValuesReadBackIntact_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("length"); // in SQL, of the row number i
+
+        QTest::newRow("short texts over many blocks") << 400 << "(i * 131) % 700";
+        QTest::newRow("around the long-value limit") << 120 << "2020 + i";
+        QTest::newRow("long and empty in turn") << 60 << "(i % 2) * (30000 + i)";
+        QTest::newRow("one very long text") << 3 << "CASE i WHEN 1 THEN 200000 ELSE 5 END";
+    }
+    void fetchedValuesReadBackIntact()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, length);
+
+        TFDQuery query(*m_connection);
+        query.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                    " SELECT i, i || ':' || replace(hex(zeroblob(%2)), '00', 'é') AS t,"
+                                    " '' AS e, NULL AS z, CAST(i AS BLOB) AS b, i + 0.5 AS r, %2 AS l FROM n")
+                         .arg(rows - 1)
+                         .arg(length));
+        const auto expectedText = [&](int i) {
+            return QString::number(i) + QLatin1Char(':')
+                   + QString(query.value(i, 6).toInt(), QChar(0xE9));
+        };
+        const auto check = [&](int i) {
+            QCOMPARE(query.value(i, 0), QVariant(qint64(i)));
+            const QVariant text = query.value(i, 1);
+            QCOMPARE(text.typeId(), QMetaType::QString);
+            QCOMPARE(text.toString(), expectedText(i));
+            QCOMPARE(query.value(i, 2).typeId(), QMetaType::QString);
+            QVERIFY(!query.value(i, 2).toString().isNull());
+            QVERIFY(query.value(i, 2).toString().isEmpty());
+            QVERIFY(!query.value(i, 3).isValid());
+            QCOMPARE(query.value(i, 4), QVariant(QByteArray::number(i)));
+            QCOMPARE(query.value(i, 5), QVariant(i + 0.5));
+        };
+
+        query.open();
+        const int early = query.fetchedCount();
+        for (int i = 0; i < early; ++i)
+            check(i);
+        query.fetchAll();
+        QCOMPARE(query.fetchedCount(), rows);
+        for (int i = 0; i < rows; ++i)
+            check(i);
+        QVERIFY(!query.value(rows, 1).isValid());
+        QVERIFY(!query.value(0, 7).isValid());
+    }
+
     // Counted once per open and kept: a row added meanwhile shows only after
     // the next open.
     void recordCountIsKeptUntilClose()
