@@ -3,9 +3,8 @@
 # Windows: resources/Zelmor.rc (icon MAINICON, the manifest, the version
 # block with the maker's entries from the cache and the version of the
 # project) becomes ZELMOR_WIN32_RESOURCES, which src/ adds to the
-# executable. The collection as RCDATA RESOURCE_1 is the object library
-# zelmor_image_rc, which the platform layer hands to every program that
-# links it.
+# executable. The collection as RCDATA RESOURCE_1 (ZelmorImage.rc.in) is made
+# by src/platform, which hands it to every program that links it.
 # Elsewhere: a .desktop entry, the icon in the hicolor theme and an AppStream
 # entry for software centres, installed beside the executable by
 # `cmake --install` (and so into the Debian package, cmake/packaging.cmake).
@@ -28,8 +27,7 @@ if(WIN32)
     list(APPEND ZELMOR_RC_VERSION_COMMAS ${number})
   endforeach()
   string(REPLACE ";" "," ZELMOR_RC_VERSION_COMMAS "${ZELMOR_RC_VERSION_COMMAS}")
-  set(ZELMOR_RC_DATABASE "${ZELMOR_DB_FILE}")
-  foreach(path ICON MANIFEST DATABASE)
+  foreach(path ICON MANIFEST)
     file(TO_NATIVE_PATH "${ZELMOR_RC_${path}}" native)
     string(REPLACE "\\" "\\\\" ZELMOR_RC_${path} "${native}")
   endforeach()
@@ -37,14 +35,6 @@ if(WIN32)
   set_source_files_properties(${CMAKE_BINARY_DIR}/Zelmor.rc PROPERTIES
       OBJECT_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/Zelmor.ico;${ZELMOR_RC_MANIFEST}")
   set(ZELMOR_WIN32_RESOURCES ${CMAKE_BINARY_DIR}/Zelmor.rc)
-
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/ZelmorImage.rc.in ${CMAKE_BINARY_DIR}/ZelmorImage.rc @ONLY)
-  set_source_files_properties(${CMAKE_BINARY_DIR}/ZelmorImage.rc PROPERTIES
-      OBJECT_DEPENDS "${ZELMOR_DB_FILE}")
-  add_library(zelmor_image_rc OBJECT ${CMAKE_BINARY_DIR}/ZelmorImage.rc)
-  if(TARGET zelmor_db)
-    add_dependencies(zelmor_image_rc zelmor_db)
-  endif()
 else()
   include(GNUInstallDirs)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/zelmor.desktop

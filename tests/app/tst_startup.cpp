@@ -319,7 +319,7 @@ void StartupTest::secondCopy()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     first.setProcessEnvironment(env);
-    first.start(QStringLiteral(ZELMOR_EXECUTABLE), {});
+    first.start(QStringLiteral(ZELMOR_GENERATED_PROGRAM), {});
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.database()).size() == embeddedCollection().size(), 10000);
     QTest::qWait(300); // past the connect and the query

@@ -6,8 +6,8 @@
 # removes the file. The main window and the failure box are centred by their
 # frames.
 #
-# Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE; EXPECTED_SIZE (optional);
-# E2E_SHOTS, a directory for screenshots (optional).
+# Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE (the collection the program
+# embeds); E2E_SHOTS, a directory for screenshots (optional).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -27,9 +27,8 @@ main=$(find_window "$first" "Zelmor összes költeménye:") || fail "no main win
 [ "$(window_title "$main")" = "Zelmor összes költeménye:" ] || fail "caption: $(window_title "$main")"
 [ -f "$work/Zelmor.db" ] || fail "no Zelmor.db in the working directory"
 size=$(stat -c %s "$work/Zelmor.db")
-if [ -n "${EXPECTED_SIZE:-}" ]; then
-  [ "$size" = "$EXPECTED_SIZE" ] || fail "Zelmor.db is $size bytes, not $EXPECTED_SIZE"
-fi
+expected=$(stat -c %s "$ZELMOR_DB_FILE") || fail "no collection $ZELMOR_DB_FILE"
+[ "$size" = "$expected" ] || fail "Zelmor.db is $size bytes, not $expected"
 cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "Zelmor.db differs from the embedded collection"
 assert_centred "$main" "the main window"
 shot "$main" main-window

@@ -160,10 +160,10 @@ void TestPlatform::cleanup()
 void TestPlatform::imageIsTheCollectionInPlace()
 {
     const platform::ImageView image = platform::loadImage();
-    const QByteArray expected = readFile(QStringLiteral(ZELMOR_DB_FILE));
+    const QByteArray expected = readFile(QStringLiteral(ZELMOR_EMBEDDED_DB_FILE));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(imageBytes(), expected);
-    QCOMPARE(image.size, std::size_t(2260992));
+    QCOMPARE(image.size, std::size_t(expected.size()));
     QVERIFY(expected.startsWith(QByteArray("SQLite format 3\0", 16)));
 
     // Read where it lies: the same address every time, inside a read-only
@@ -384,7 +384,7 @@ void TestPlatform::writeRespectsPermissions()
 #ifndef Q_OS_WIN
 void TestPlatform::shortWriteFailsAndKeepsWhatWasWritten()
 {
-    const qint64 cap = 1 << 20;
+    const qint64 cap = imageBytes().size() / 2;
     const HelperResult result =
         runHelper({QStringLiteral("--fsize"), QString::number(cap), QStringLiteral("write"), m_path});
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));

@@ -140,7 +140,7 @@ void TestResources::iconGroups()
 // found by name whatever its case.
 void TestResources::collection()
 {
-    QFile file(QStringLiteral(ZELMOR_DB_FILE));
+    QFile file(QStringLiteral(ZELMOR_EMBEDDED_DB_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray expected = file.readAll();
     QCOMPARE(resourceBytes(m_module, RT_RCDATA, L"RESOURCE_1"), expected);

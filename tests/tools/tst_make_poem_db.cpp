@@ -106,9 +106,7 @@ private slots:
         const QByteArray bytes = contents(QStringLiteral("first.db"));
         QCOMPARE(bytes.size(), 2260992);
         QVERIFY(bytes == contents(QStringLiteral("second.db")));
-        if (!ZELMOR_DB_IS_GENERATED)
-            QSKIP("the build embeds a maker's collection, not the generated one");
-        QVERIFY2(bytes == contents(QStringLiteral(ZELMOR_DB_FILE)), "the embedded collection differs from a fresh one");
+        QVERIFY2(bytes == contents(QStringLiteral(ZELMOR_DB_FILE)), "the build's generated collection differs from a fresh one");
     }
 
     void generatorReplacesAnOldFile()
@@ -118,7 +116,7 @@ private slots:
         old.write(QByteArray(3'000'000, 'x'));
         old.close();
         QCOMPARE(runGenerator({QStringLiteral("poems.db")}).exitCode, 0);
-        QCOMPARE(QFileInfo(QStringLiteral("poems.db")).size(), 2260992);
+        QCOMPARE(QFileInfo(QStringLiteral("poems.db")).size(), QFileInfo(QStringLiteral(ZELMOR_DB_FILE)).size());
     }
 
     void generatorFailsWhereItCannotWrite()
@@ -160,8 +158,6 @@ private slots:
         QFETCH(QString, property);
         QVERIFY(QFile::copy(QStringLiteral(ZELMOR_DB_FILE), QStringLiteral("copy.db")));
         QVERIFY(QFile::setPermissions(QStringLiteral("copy.db"), QFile::ReadOwner | QFile::WriteOwner));
-        if (!ZELMOR_DB_IS_GENERATED)
-            QVERIFY(runGenerator({QStringLiteral("copy.db")}).exitCode == 0);
 
         const Run untouched = runGenerator({QStringLiteral("--verify"), QStringLiteral("copy.db")});
         QCOMPARE(untouched.exitCode, 0);
