@@ -54,7 +54,7 @@ inline QString caption(HWND box)
 }
 
 // What the box's visible children show, by kind: the texts of the static
-// controls and of the buttons, and whether a static control shows an icon.
+// controls and of the buttons, and whether one shows an icon.
 struct Contents
 {
     QStringList statics;
@@ -70,8 +70,11 @@ inline Contents contents(HWND box)
             continue;
         const QString kind = detail::classOf(child).toLower();
         if (kind == QLatin1String("static")) {
-            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                seen.icon = true;
+            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                // Wine keeps an empty icon control in a box without an icon.
+                if (SendMessageW(child, STM_GETICON, 0, 0) != 0)
+                    seen.icon = true;
+            }
             else if (!detail::textOf(child).isEmpty())
                 seen.statics << detail::textOf(child);
         } else if (kind == QLatin1String("button")) {
