@@ -1,7 +1,7 @@
 # What a Windows user gets: one folder (zipped by CPack) that starts from
 # anywhere: Zelmor.exe, the Qt and MinGW runtime DLLs beside it, the window
-# and style plugins, Qt's Hungarian strings for the message boxes, and a
-# qt.conf that makes the folder Qt's prefix.
+# and style plugins, Qt's Hungarian strings for the message boxes, a qt.conf
+# that makes the folder Qt's prefix, and the licences of all of it.
 if(NOT WIN32)
   return()
 endif()
@@ -38,13 +38,43 @@ install(FILES ${qtbase_translations} DESTINATION translations)
 file(WRITE ${CMAKE_BINARY_DIR}/deploy/qt.conf "[Paths]\nPrefix = .\n")
 install(FILES ${CMAKE_BINARY_DIR}/deploy/qt.conf DESTINATION .)
 
-# The runtime DLLs come with their debugging sections (the compiler's
-# libstdc++ alone is 23 MB so); the folder a user gets does without them.
+# The licences of what the folder carries, in licenses\ beside it: ours,
+# Qt's (LGPL) with the libraries inside it, GCC's runtime (GPL with the
+# runtime exception) and MinGW-w64's. Qt and the MinGW runtime for Windows
+# come from the same Debian source packages as these Debian copyright files,
+# which name every part and give the short licences in full; the long ones
+# they refer to come from Debian's common licences.
+execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
+                OUTPUT_VARIABLE ZELMOR_QT_DEBIAN_VERSION COMMAND_ERROR_IS_FATAL ANY)
+set(ZELMOR_SQLITE_VERSION "${SQLite3_VERSION}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-licenses.txt.in
+               ${CMAKE_BINARY_DIR}/deploy/licenses/README.txt @ONLY)
+set(licence_files
+    "${PROJECT_SOURCE_DIR}/LICENSE=Zelmor.txt"
+    "/usr/share/doc/libqt6core6/copyright=Qt.txt"
+    "/usr/share/doc/gcc-mingw-w64-base/copyright=GCC.txt"
+    "/usr/share/doc/mingw-w64-common/copyright=MinGW-w64.txt"
+    "/usr/share/common-licenses/LGPL-3=LGPL-3.txt"
+    "/usr/share/common-licenses/GPL-3=GPL-3.txt")
+install(FILES ${CMAKE_BINARY_DIR}/deploy/licenses/README.txt DESTINATION licenses)
+foreach(pair ${licence_files})
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  if(NOT EXISTS "${from}")
+    message(FATAL_ERROR "The licence text ${from} is missing")
+  endif()
+  install(FILES "${from}" DESTINATION licenses RENAME "${to}")
+endforeach()
+
+# The DLLs come with their debugging sections and full symbol tables (the
+# compiler's libstdc++ alone is 23 MB so); the folder a user gets does
+# without both. Windows finds exports in the export table, which stays.
 install(CODE "
   file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
   foreach(binary \${binaries})
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\${binary}\" RESULT_VARIABLE failed)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\${binary}\" RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR \"Cannot strip \${binary}\")
     endif()
@@ -52,4 +82,6 @@ install(CODE "
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The files at the top of the zip: Windows' "Extract all" makes the folder,
+# named after the zip, and a folder inside it would double it.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -3,10 +3,19 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+QString ExitQuestionBox::caption()
+{
+    return QStringLiteral("Figyelem:");
+}
+
+QString ExitQuestionBox::question()
+{
+    return QStringLiteral("Biztosan be kívánja fejezni a program használatát ?");
+}
+
 ExitQuestionBox::ExitQuestionBox(QWidget *owner)
-    : QMessageBox(QMessageBox::NoIcon, QStringLiteral("Figyelem:"),
-                  QStringLiteral("Biztosan be kívánja fejezni a program használatát ?"),
-                  QMessageBox::Yes | QMessageBox::No, owner)
+    : QMessageBox(QMessageBox::NoIcon, caption(), question(), QMessageBox::Yes | QMessageBox::No,
+                  owner)
 {
     setDefaultButton(QMessageBox::Yes);
     setWindowModality(Qt::ApplicationModal);

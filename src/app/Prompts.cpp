@@ -3,8 +3,11 @@
 #include "ApplicationTitle.h"
 #include "ExitQuestionBox.h"
 #include "FrameCentring.h"
+#include "Platform.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace prompts {
 namespace {
@@ -19,6 +22,12 @@ ExitSink &exitSink()
 {
     static ExitSink current;
     return current;
+}
+
+bool &systemBoxShown()
+{
+    static bool shown = false;
+    return shown;
 }
 
 } // namespace
@@ -52,6 +61,11 @@ ExitSink setExitSink(ExitSink sink)
     return previous;
 }
 
+bool systemBoxOpen()
+{
+    return systemBoxShown();
+}
+
 void showFailureBox(const QString &text)
 {
     // No owner: the main window has never been visible.
@@ -62,8 +76,20 @@ void showFailureBox(const QString &text)
 
 bool askExitQuestion(QWidget *owner)
 {
+#ifdef Q_OS_WIN
+    // The system's own box, in the system's language. Its owner is the
+    // owner's window as the system knows it, which exists only on Qt's
+    // Windows platform (not on the offscreen one of the tests).
+    quintptr native = 0;
+    if (owner && QGuiApplication::platformName() == QLatin1String("windows"))
+        native = quintptr(owner->window()->winId());
+    systemBoxShown() = true;
+    const auto shown = qScopeGuard([] { systemBoxShown() = false; });
+    return platform::askYesNo(native, ExitQuestionBox::caption(), ExitQuestionBox::question());
+#else
     ExitQuestionBox box(owner);
     return box.exec() == QMessageBox::Yes;
+#endif
 }
 
 } // namespace prompts

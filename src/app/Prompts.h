@@ -21,6 +21,10 @@ using ExitSink = std::function<bool(QWidget *owner)>;
 FailureSink setFailureSink(FailureSink sink); // returns the previous one
 ExitSink setExitSink(ExitSink sink);          // returns the previous one
 
+// True while the system's own box is open (the exit question on Windows),
+// which is no window of Qt's: nothing in Qt tells that it is up.
+bool systemBoxOpen();
+
 // The real boxes.
 void showFailureBox(const QString &text);
 bool askExitQuestion(QWidget *owner);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -47,7 +48,9 @@ QString separator();
 //
 // On Windows the claim is a handle of its own that shares reading, writing
 // and deletion (SQLite opens the file beside it) and holds an exclusive lock
-// on one byte far past SQLite's lock bytes.
+// on one byte far past SQLite's lock bytes. There any other process that
+// holds the file open, a copy of this program or not, makes writeExclusive
+// fail before anything is cut.
 class FileClaim
 {
 public:
@@ -72,6 +75,18 @@ void removeFile(const QString &path);
 // Deletes whatever entry is at the path, if any. Throws PlatformError when
 // there is one and it cannot be deleted.
 void removeEntry(const QString &path);
+
+// The system's own colour for hyperlinks (Windows: COLOR_HOTLIGHT, which the
+// user's colour settings change); invalid where the system has none, and the
+// toolkit's link colour stands in.
+QColor hyperlinkColour();
+
+#ifdef _WIN32
+// The system's own question box: Yes and No in the system's language, Yes
+// the default, no icon, owned by the native window `owner` (none when 0),
+// which takes no input while the box is open. True on Yes.
+bool askYesNo(quintptr owner, const QString &caption, const QString &text);
+#endif
 
 // Hands a mail or web address to the desktop's handler; the result is ignored.
 // Tests may replace the opener.

@@ -151,6 +151,11 @@ void removeEntry(const QString &path)
         fail(QStringLiteral("Cannot remove"), path, errno);
 }
 
+QColor hyperlinkColour()
+{
+    return QColor(); // no system colour of its own: the palette's link colour
+}
+
 void defaultUrlOpener(const QString &target)
 {
     QDesktopServices::openUrl(QUrl(target)); // the result is ignored

@@ -56,8 +56,9 @@ private:
 // sit at 1 GiB) and past any real content, so it never gets in the way of
 // SQLite's own reads, writes or locks. The handle shares reading, writing
 // and deletion: SQLite opens the file beside it, and the file can be removed
-// while the claim is still held. Another copy opens the file too but cannot
-// take the lock, and gives up before it cuts anything.
+// while the claim is still held. A copy started later cannot even open the
+// file alone (writeExclusive, step 1); one started at the same moment opens
+// it too but cannot take the lock, and gives up before it cuts anything.
 constexpr DWORDLONG kClaimOffset = 0x4000000000000000ull;
 
 class LockClaim final : public FileClaim
@@ -71,8 +72,6 @@ public:
         where.OffsetHigh = DWORD(kClaimOffset >> 32);
         UnlockFileEx(m_file.get(), 0, 1, 0, &where);
     }
-
-    HANDLE handle() const noexcept { return m_file.get(); }
 
 private:
     FileHandle m_file;
@@ -116,17 +115,42 @@ QString separator()
     return QStringLiteral("\\");
 }
 
+namespace {
+
+FileHandle openFile(const std::wstring &name, DWORD access, DWORD sharing, DWORD disposition)
+{
+    return FileHandle(CreateFileW(name.c_str(), access, sharing, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+} // namespace
+
 std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
 {
     const std::wstring name = path.toStdWString();
-    FileHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+
+    // 1. Alone: an open that shares nothing fails while any other process
+    // holds the file open, however much it shares (another program, another
+    // copy's claim or its SQLite handle). It creates the file when absent and
+    // cuts nothing.
+    {
+        const FileHandle sole = openFile(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
+        if (!sole) {
+            const DWORD error = GetLastError();
+            fail(QStringLiteral("Cannot open %1").arg(path), error);
+        }
+    }
+
+    // 2. The claim, between copies started at the same moment: whoever takes
+    // the lock first goes on, the other gives up here, before it cuts. The
+    // handle asks for writing only, so that step 3 can shut readers out
+    // while it stays open.
+    FileHandle file = openFile(name, GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (!file) {
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot open %1").arg(path), error);
     }
-
     OVERLAPPED where{};
     where.Offset = DWORD(kClaimOffset & 0xFFFFFFFFu);
     where.OffsetHigh = DWORD(kClaimOffset >> 32);
@@ -136,8 +160,15 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
     }
     auto claim = std::make_unique<LockClaim>(file.release());
 
-    // Only the holder of the claim cuts the file.
-    if (!SetEndOfFile(claim->handle())) {
+    // 3. The write, on a handle that shares writing (the claim's) and nothing
+    // else: it fails when a reader has opened the file since step 1, and
+    // keeps readers out until the image is whole.
+    const FileHandle writer = openFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (!writer) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("Cannot open %1").arg(path), error);
+    }
+    if (!SetEndOfFile(writer.get())) {
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot cut %1").arg(path), error);
     }
@@ -148,7 +179,7 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
     while (left > 0) {
         const DWORD chunk = DWORD(std::min<std::size_t>(left, 0xFFFF0000u));
         DWORD written = 0;
-        if (!WriteFile(claim->handle(), next, chunk, &written, nullptr)) {
+        if (!WriteFile(writer.get(), next, chunk, &written, nullptr)) {
             const DWORD error = GetLastError();
             fail(QStringLiteral("Cannot write %1").arg(path), error);
         }
@@ -194,6 +225,29 @@ void removeEntry(const QString &path)
         const DWORD code = GetLastError();
         if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
             fail(QStringLiteral("Cannot remove %1").arg(path), code);
+    }
+}
+
+QColor hyperlinkColour()
+{
+    const COLORREF colour = GetSysColor(COLOR_HOTLIGHT);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+bool askYesNo(quintptr owner, const QString &caption, const QString &text)
+{
+    const std::wstring title = caption.toStdWString();
+    const std::wstring body = text.toStdWString();
+    // Without an owner every window of this thread waits for the answer.
+    const UINT modality = owner != 0 ? MB_APPLMODAL : MB_TASKMODAL;
+    for (;;) {
+        // A box without Cancel greys its close button and ignores Escape on
+        // Windows; Wine's answers both with IDCANCEL, which is no answer, so
+        // the question stands.
+        const int answer = MessageBoxW(reinterpret_cast<HWND>(owner), body.c_str(), title.c_str(),
+                                       MB_YESNO | MB_DEFBUTTON1 | modality);
+        if (answer != IDCANCEL)
+            return answer == IDYES;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "HintTracker.h"
 
 #include "Hint.h"
+#include "Prompts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -68,10 +69,10 @@ void HintTracker::update()
     // An open menu brings its own hints.
     if (QApplication::activePopupWidget())
         return;
-    // A message box stands for the system's own box, which is no control of
-    // the program: while it is up the hint line keeps what it shows (the
-    // exit prompt during the exit question).
-    if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+    // A message box, the system's own or one that stands for it, is no
+    // control of the program: while it is up the hint line keeps what it
+    // shows (the exit prompt during the exit question).
+    if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) || prompts::systemBoxOpen())
         return;
     setCurrent(hintAt(QCursor::pos()));
 }

@@ -67,7 +67,12 @@ void TForm1::buildIntroPage()
 
     Label1 = introLabel(page, "Label1", 32, 32, Bold,
                         QStringLiteral("Zelmor összes költeménye"));
-    Label1->setForegroundRole(QPalette::Link); // the system's hyperlink colour
+    // The system's hyperlink colour where it has one (Qt's link colour on
+    // Windows is a fixed blue), else the palette's.
+    if (const QColor hyperlink = platform::hyperlinkColour(); hyperlink.isValid())
+        colour(Label1, hyperlink);
+    else
+        Label1->setForegroundRole(QPalette::Link);
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
                         QStringLiteral("Készítette: Dravec."));
     Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour

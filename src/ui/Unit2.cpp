@@ -36,7 +36,8 @@ void makeAccentRoom(QLabel *label)
 
 TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                         | Qt::MSWindowsFixedSizeDialogHint) // no sizing frame on Windows
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(" Találat:"));

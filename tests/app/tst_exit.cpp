@@ -16,6 +16,10 @@
 #include <QTranslator>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include "SystemQuestionBox.h"
+#endif
+
 namespace {
 
 const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
@@ -108,6 +112,100 @@ void ExitTest::exitPaths()
     }
 }
 
+#ifdef Q_OS_WIN
+// The system's own box: no Cancel; Escape, its close button and a close
+// request from outside (the taskbar's) leave the question open; Enter
+// answers Yes. The words are the system's, in the system's language.
+void ExitTest::realQuestion_data()
+{
+    QTest::addColumn<QStringList>("tries");
+    QTest::newRow("Enter") << QStringList();
+    QTest::newRow("Escape, then Enter") << QStringList{QStringLiteral("Escape")};
+    QTest::newRow("close button, then Enter") << QStringList{QStringLiteral("close button")};
+    QTest::newRow("close request, then Enter") << QStringList{QStringLiteral("close request")};
+    QTest::newRow("all three, then Enter")
+        << QStringList{QStringLiteral("Escape"), QStringLiteral("close button"),
+                       QStringLiteral("close request")};
+}
+
+void ExitTest::realQuestion()
+{
+    QFETCH(QStringList, tries);
+
+    QWidget owner;
+    owner.show();
+    struct Seen
+    {
+        bool found = false;
+        QString caption;
+        systembox::Contents contents;
+        bool yesHasFocus = false, yesIsDefault = false, cancel = true, sizingFrame = true;
+        QStringList openAfter;
+    } seen;
+    // Each step runs inside the box's own message loop, a moment after the
+    // one before, on whatever box is open then.
+    int delay = 100;
+    QTimer::singleShot(delay, [&seen] {
+        const HWND box = systembox::find();
+        if (!box)
+            return;
+        seen.found = true;
+        seen.caption = systembox::caption(box);
+        seen.contents = systembox::contents(box);
+        const HWND yes = GetDlgItem(box, IDYES);
+        seen.yesHasFocus = yes && systembox::focus(box) == yes;
+        seen.yesIsDefault = yes && (GetWindowLongW(yes, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+        seen.cancel = GetDlgItem(box, IDCANCEL) && IsWindowVisible(GetDlgItem(box, IDCANCEL));
+        seen.sizingFrame = GetWindowLongW(box, GWL_STYLE) & WS_THICKFRAME;
+    });
+    for (const QString &attempt : tries) {
+        QTimer::singleShot(delay += 100, [attempt] {
+            if (const HWND box = systembox::find()) {
+                if (attempt == QLatin1String("Escape"))
+                    systembox::press(box, VK_ESCAPE);
+                else if (attempt == QLatin1String("close button"))
+                    systembox::closeButton(box);
+                else
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+            }
+        });
+        QTimer::singleShot(delay += 400, [&seen, attempt] {
+            if (systembox::find())
+                seen.openAfter << attempt;
+        });
+    }
+    QTimer::singleShot(delay += 100, [] {
+        if (const HWND box = systembox::find())
+            systembox::press(box, VK_RETURN);
+    });
+    const bool answer = prompts::askExitQuestion(&owner);
+
+    QVERIFY2(seen.found, "no system box on this thread");
+    QCOMPARE(seen.openAfter, tries); // the question stood after each
+    QVERIFY2(answer, "Enter did not answer Yes");
+    QCOMPARE(seen.caption, QStringLiteral("Figyelem:"));
+    QCOMPARE(seen.contents.statics,
+             QStringList{QStringLiteral("Biztosan be kívánja fejezni a program használatát ?")});
+    QVERIFY(!seen.contents.icon);
+    QCOMPARE(seen.contents.buttons.size(), 2);
+    QVERIFY(!seen.cancel);
+    QVERIFY(seen.yesHasFocus);
+    QVERIFY(seen.yesIsDefault);
+    QVERIFY(!seen.sizingFrame);
+}
+
+void ExitTest::realQuestionNo()
+{
+    QWidget owner;
+    owner.show();
+    QTimer::singleShot(100, [] {
+        if (const HWND box = systembox::find())
+            systembox::click(box, IDNO);
+    });
+    QVERIFY(!prompts::askExitQuestion(&owner));
+}
+
+#else
 void ExitTest::realQuestion_data()
 {
     QTest::addColumn<QLocale>("language");
@@ -200,6 +298,8 @@ void ExitTest::realQuestionNo()
     QVERIFY(!prompts::askExitQuestion(&owner));
 }
 
+#endif
+
 // Kilépés, the real box, Enter: one question, the program ends, no file.
 void ExitTest::kilepesWithRealBoxAsksOnce()
 {
@@ -210,12 +310,24 @@ void ExitTest::kilepesWithRealBoxAsksOnce()
 
     int boxesSeen = 0;
     QTimer answerer;
+#ifdef Q_OS_WIN
+    HWND answered = nullptr;
+    connect(&answerer, &QTimer::timeout, [&boxesSeen, &answered] {
+        const HWND box = systembox::find();
+        if (box && box != answered) {
+            ++boxesSeen;
+            answered = box;
+            systembox::press(box, VK_RETURN);
+        }
+    });
+#else
     connect(&answerer, &QTimer::timeout, [&boxesSeen] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             ++boxesSeen;
             QTest::keyClick(box, Qt::Key_Return);
         }
     });
+#endif
     answerer.start(20);
     const int code = runKilepes(p.form1);
     QTest::qWait(100); // a second question would come now

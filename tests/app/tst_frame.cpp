@@ -33,6 +33,10 @@
 
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include "SystemQuestionBox.h"
+#endif
+
 namespace {
 
 const QString GridHint = QStringLiteral("Dupla klikk: aktuális tétel megtekintése.");
@@ -589,6 +593,19 @@ void FrameTest::exitPromptWhileQuestionOpen()
     Running r;
     r.pointAt(r.form.DBGrid1->viewport());
     QString whileOpen;
+#ifdef Q_OS_WIN
+    // The system's box is no window of Qt's: the pointer over it reaches
+    // Qt as leaving the main window.
+    QTimer::singleShot(100, [&] {
+        const HWND box = systembox::find();
+        if (!box)
+            return;
+        r.pointAt(r.form.StatusBar1);
+        r.pointAt(QPoint(-100, -100));
+        whileOpen = r.panel0();
+        systembox::click(box, IDNO);
+    });
+#else
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
@@ -598,6 +615,7 @@ void FrameTest::exitPromptWhileQuestionOpen()
         whileOpen = r.panel0();
         box->button(QMessageBox::No)->click();
     });
+#endif
     QVERIFY(!r.form.close());
     QCOMPARE(whileOpen, ExitPrompt);
 }

@@ -14,6 +14,10 @@
 #include "StartedForms.h"
 #include "TLabel.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString MailHint = QStringLiteral("E-mail küldése a készítőnek !");
@@ -28,6 +32,23 @@ class IntroPageTest : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // The user's own hyperlink colour, one that no toolkit default has.
+    void initTestCase()
+    {
+        m_hotLight = GetSysColor(COLOR_HOTLIGHT);
+        const INT element = COLOR_HOTLIGHT;
+        const COLORREF chosen = RGB(0x12, 0x6e, 0x5a);
+        QVERIFY(SetSysColors(1, &element, &chosen));
+    }
+
+    void cleanupTestCase()
+    {
+        const INT element = COLOR_HOTLIGHT;
+        SetSysColors(1, &element, &m_hotLight);
+    }
+#endif
+
     void init()
     {
         m_opened.clear();
@@ -52,7 +73,12 @@ private slots:
         QTest::addColumn<QString>("text");
         const QPalette system = QApplication::palette();
         const QColor teal(0, 128, 128);
-        QTest::newRow("Label1") << "Label1" << 32 << 32 << "b" << system.color(QPalette::Link)
+#ifdef Q_OS_WIN
+        const QColor hyperlink(0x12, 0x6e, 0x5a); // the system's, set above
+#else
+        const QColor hyperlink = system.color(QPalette::Link);
+#endif
+        QTest::newRow("Label1") << "Label1" << 32 << 32 << "b" << hyperlink
                                 << QStringLiteral("Zelmor összes költeménye");
         QTest::newRow("Label2") << "Label2" << 96 << 24 << "bi" << system.color(QPalette::Highlight)
                                 << QStringLiteral("Készítette: Dravec.");
@@ -191,6 +217,9 @@ private slots:
     }
 
 private:
+#ifdef Q_OS_WIN
+    COLORREF m_hotLight = 0;
+#endif
     TLabel *labelNamed(const QString &name) const
     {
         TForm1 &f = *m_forms->form1;

@@ -9,6 +9,10 @@
 //       or end of input; then disconnect and release the claim in that order.
 //   platform_helper sqlite-write <path>
 //       try to change the database without waiting for locks.
+//   platform_helper open <path> all|read|none          (Windows only)
+//       open the file for reading as another program would, sharing reading,
+//       writing and deletion, reading only, or nothing; print "held" and keep
+//       it open until "quit" or end of input.
 //
 // --nobody drops to uid/gid 65534 when started as root, so that permissions
 // apply; --fsize caps the size of files this process may write (POSIX only).
@@ -27,7 +31,9 @@
 #include <memory>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -146,6 +152,32 @@ int sqliteWrite(const std::string &path)
     return 0;
 }
 
+#ifdef _WIN32
+int openAsAnotherProgram(const std::string &path, const std::string &sharing)
+{
+    DWORD share = 0;
+    if (sharing == "all")
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    else if (sharing == "read")
+        share = FILE_SHARE_READ;
+    else if (sharing != "none")
+        return kMisuse;
+    const std::wstring name = QString::fromStdString(path).toStdWString();
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        std::cout << "cannot open, error " << GetLastError() << std::endl;
+        return kFailed;
+    }
+    std::cout << "held" << std::endl;
+    std::string command;
+    while (std::getline(std::cin, command) && command != "quit") {
+    }
+    CloseHandle(file);
+    return 0;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -183,5 +215,9 @@ int main(int argc, char **argv)
         return hold(path, argc - i > 2 && std::strcmp(argv[i + 2], "--sqlite") == 0);
     if (command == "sqlite-write")
         return sqliteWrite(path);
+#ifdef _WIN32
+    if (command == "open" && argc - i > 2)
+        return openAsAnotherProgram(path, argv[i + 2]);
+#endif
     return kMisuse;
 }

@@ -130,6 +130,11 @@ private slots:
 #endif
     void secondWriterFailsWhileClaimIsHeld_data();
     void secondWriterFailsWhileClaimIsHeld();
+#ifdef Q_OS_WIN
+    // POSIX files do not refuse a second opener; there only copies meet.
+    void writeFailsWhileAnotherProgramHoldsTheFile_data();
+    void writeFailsWhileAnotherProgramHoldsTheFile();
+#endif
     void fileExists_data();
     void fileExists();
     void removeFile_data();
@@ -439,6 +444,39 @@ void TestPlatform::secondWriterFailsWhileClaimIsHeld()
     QVERIFY2(after.exitCode == 0, qPrintable(after.output));
     QCOMPARE(readFile(m_path), image);
 }
+
+#ifdef Q_OS_WIN
+void TestPlatform::writeFailsWhileAnotherProgramHoldsTheFile_data()
+{
+    QTest::addColumn<QString>("sharing");
+    QTest::newRow("sharing reading, writing and deletion") << QStringLiteral("all");
+    QTest::newRow("sharing reading") << QStringLiteral("read");
+    QTest::newRow("sharing nothing") << QStringLiteral("none");
+}
+
+// A viewer, a backup or a virus scanner has the file open: the write fails,
+// and the file keeps its length and content.
+void TestPlatform::writeFailsWhileAnotherProgramHoldsTheFile()
+{
+    QFETCH(QString, sharing);
+    const QByteArray before = imageBytes() + QByteArray("left over past the image");
+    writeFile(m_path, before);
+    Holder holder({QStringLiteral("open"), m_path, sharing});
+    QVERIFY(holder.waitUntilHeld());
+
+    const HelperResult second = runHelper({QStringLiteral("write"), m_path});
+    QVERIFY2(second.exitCode == 1, qPrintable(second.output));
+    QVERIFY2(second.output.contains(m_path), qPrintable(second.output));
+    QCOMPARE(QFileInfo(m_path).size(), qint64(before.size()));
+
+    QVERIFY(holder.quit());
+    QCOMPARE(readFile(m_path), before);
+    // Once the other program lets go, the write goes through.
+    const HelperResult after = runHelper({QStringLiteral("write"), m_path});
+    QVERIFY2(after.exitCode == 0, qPrintable(after.output));
+    QCOMPARE(readFile(m_path), imageBytes());
+}
+#endif
 
 void TestPlatform::fileExists_data()
 {

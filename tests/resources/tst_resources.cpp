@@ -4,6 +4,7 @@
 #include <QList>
 #include <QFile>
 #include <QString>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <windows.h>
@@ -72,6 +73,7 @@ private slots:
     void collection();
     void manifest_data();
     void manifest();
+    void supportedSystems();
     void versionBlock_data();
     void versionBlock();
 
@@ -161,11 +163,6 @@ void TestResources::manifest_data()
         "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"");
     QTest::newRow("no elevation") << QStringLiteral(
         "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>");
-    QTest::newRow("Vista") << QStringLiteral("{e2011457-1546-43c5-a5fe-008deee3d3f0}");
-    QTest::newRow("7") << QStringLiteral("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}");
-    QTest::newRow("8") << QStringLiteral("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}");
-    QTest::newRow("8.1") << QStringLiteral("{1f676c76-80e1-4239-95bb-83d0f6d0da78}");
-    QTest::newRow("10") << QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}");
     QTest::newRow("version") << QStringLiteral("name=\"Zelmor\" version=\"" ZELMOR_VERSION "\"");
 }
 
@@ -176,6 +173,18 @@ void TestResources::manifest()
         resourceBytes(m_module, MAKEINTRESOURCEW(24) /* RT_MANIFEST */, MAKEINTRESOURCEW(1)));
     QVERIFY(!manifest.isEmpty());
     QVERIFY2(manifest.contains(text), qPrintable(text));
+}
+
+// Qt 6 runs on Windows 10 and later only, and the manifest says no more.
+void TestResources::supportedSystems()
+{
+    const QString manifest = QString::fromUtf8(
+        resourceBytes(m_module, MAKEINTRESOURCEW(24) /* RT_MANIFEST */, MAKEINTRESOURCEW(1)));
+    QStringList declared;
+    static const QRegularExpression supportedOS(QStringLiteral("<supportedOS\\s+Id=\"([^\"]+)\""));
+    for (const QRegularExpressionMatch &match : supportedOS.globalMatch(manifest))
+        declared << match.captured(1);
+    QCOMPARE(declared, QStringList{QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")});
 }
 
 void TestResources::versionBlock_data()
