@@ -63,6 +63,9 @@ void showFailureBox(const QString &text)
 bool askExitQuestion(QWidget *owner)
 {
     ExitQuestionBox box(owner);
+    // By its frame, as the other boxes and windows: placed by its inside it
+    // would sit half a title bar too high.
+    centreFrameWhenShown(&box);
     return box.exec() == QMessageBox::Yes;
 }
 

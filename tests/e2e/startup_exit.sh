@@ -3,8 +3,8 @@
 # shows its window; a second copy in the same directory fails with
 # "Hiba történt - 2 !" and leaves the first copy's file alone; closing the
 # first copy's window and answering the exit question with Enter ends it and
-# removes the file. The main window and the failure box are centred by their
-# frames.
+# removes the file. The main window, the failure box and the exit question
+# are centred by their frames.
 #
 # Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE; EXPECTED_SIZE (optional);
 # E2E_SHOTS, a directory for screenshots (optional).
@@ -53,6 +53,7 @@ cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "the second copy changed the 
 close_window "$main"
 question=$(find_window "$first" "Figyelem:") || fail "no exit question"
 shot "$question" exit-question
+assert_centred "$question" "the exit question"
 send_keys "$question" Return
 wait_exit "$first" || fail "the program does not end after Yes"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after Yes"
