@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Accessibility.h"
 #include "FrameCentring.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
@@ -38,6 +39,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
+    accessibility::install();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(" Találat:"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -87,6 +89,9 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setUndoRedoEnabled(false);
     Memo1->setTabChangesFocus(true);
+    // A screen reader names the text by what it is; the title above it is
+    // read from its own label.
+    Memo1->setAccessibleName(QStringLiteral("Vers"));
 
     BitBtn1 = new TBitBtn(QStringLiteral("Fotó"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
