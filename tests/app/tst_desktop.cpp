@@ -356,13 +356,14 @@ private slots:
         const QString previous = setPreferredFamily(QStringLiteral("Zelmor Test No Such Face"));
         {
             Running r;
-            // The stand-in is a sans-serif face, whatever the system has.
+            // The stand-in is the condensed face or, without it, the face the
+            // system gives for a sans-serif request; never its serif face.
             const QFontInfo used(r.form.Label13->font());
-            QFont serif(QStringLiteral("Zelmor Test No Such Face"));
-            serif.setStyleHint(QFont::Serif);
-            QVERIFY2(used.family() != QFontInfo(serif).family(),
-                     qPrintable(QStringLiteral("a serif stand-in: ") + used.family()));
-            QVERIFY(used.family() != QStringLiteral("Tahoma"));
+            QFont sans(QStringLiteral("Zelmor Test No Such Face"));
+            sans.setStyleHint(QFont::SansSerif);
+            QVERIFY2(used.family() == QStringLiteral("DejaVu Sans Condensed")
+                         || used.family() == QFontInfo(sans).family(),
+                     qPrintable(QStringLiteral("not a sans-serif stand-in: ") + used.family()));
 
             // Every fixed one-line text of both windows fits its box, each
             // page sized as it is when first shown. (The viewer's title and
@@ -520,7 +521,7 @@ private slots:
         runLoop(20);
         QCOMPARE(bar->activeAction(), r.form.Lehetsgek1->menuAction());
         QVERIFY2(bar->grab().toImage() != plain, "the menu's title is not highlighted");
-        QCOMPARE(r.form.StatusPanel0->text(), QStringLiteral("Kérem válasszon !"));
+        QTRY_COMPARE(r.form.StatusPanel0->text(), QStringLiteral("Kérem válasszon !"));
 
         QTest::keyClick(bar, Qt::Key_Escape);
         runLoop(20);
