@@ -30,10 +30,12 @@ if(NOT WIN32)
   # no window opens.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-  # Tahoma is the face the layout was drawn for, Qt's translations give the
-  # exit question its Hungarian buttons; without either the reader still
-  # works (system sans serif, English Yes and No), so they are recommended.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n")
+  # Tahoma is the face the layout was drawn for, DejaVu Sans Condensed its
+  # stand-in for bold and where Tahoma is missing, Qt's translations give the
+  # exit question its Hungarian buttons; without any of them the reader
+  # still works (the system sans narrowed to fit, English Yes and No), so
+  # they are recommended.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-extra, qt6-translations-l10n")
   # The extended description; CPack puts the summary above it as synopsis.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A read-only desktop reader with a Hungarian user interface for one
 collection, the complete poems of Zelmor: the list of poems, a phrase

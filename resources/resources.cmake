@@ -47,8 +47,10 @@ else()
 
   set(ZELMOR_APPSTREAM_ID "org.example.zelmor" CACHE STRING
       "AppStream component id (the maker's reverse domain name)")
-  set(ZELMOR_SCREENSHOTS_URL "${ZELMOR_CONTACT_HOME}/zelmor" CACHE STRING
-      "Web folder where docs/list.png and docs/viewer.png are published")
+  # Empty: the entry names no screenshots, rather than addresses where none
+  # are published.
+  set(ZELMOR_SCREENSHOTS_URL "" CACHE STRING
+      "Web folder where docs/list.png and docs/viewer.png are published (empty: none)")
   # Settings go into XML text, so its three special characters are escaped.
   foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "DEVELOPER;COMPANY_NAME"
                "SCREENSHOTS;SCREENSHOTS_URL")
@@ -59,6 +61,22 @@ else()
     string(REPLACE ">" "&gt;" value "${value}")
     set(ZELMOR_MI_${key} "${value}")
   endforeach()
+  set(ZELMOR_MI_SCREENSHOTS_BLOCK "")
+  if(NOT ZELMOR_MI_SCREENSHOTS STREQUAL "")
+    string(CONCAT ZELMOR_MI_SCREENSHOTS_BLOCK
+        "  <screenshots>\n"
+        "    <screenshot type=\"default\">\n"
+        "      <image>${ZELMOR_MI_SCREENSHOTS}/list.png</image>\n"
+        "      <caption>The poem list after a search</caption>\n"
+        "      <caption xml:lang=\"hu\">A versek listája egy keresés után</caption>\n"
+        "    </screenshot>\n"
+        "    <screenshot>\n"
+        "      <image>${ZELMOR_MI_SCREENSHOTS}/viewer.png</image>\n"
+        "      <caption>One poem in the viewer</caption>\n"
+        "      <caption xml:lang=\"hu\">Egy vers a megjelenítőben</caption>\n"
+        "    </screenshot>\n"
+        "  </screenshots>\n")
+  endif()
   set(ZELMOR_METAINFO ${CMAKE_BINARY_DIR}/${ZELMOR_APPSTREAM_ID}.metainfo.xml)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmor.metainfo.xml.in ${ZELMOR_METAINFO} @ONLY)
   install(FILES ${ZELMOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -88,6 +88,9 @@ bool askExitQuestion(QWidget *owner)
     return platform::askYesNo(native, ExitQuestionBox::caption(), ExitQuestionBox::question());
 #else
     ExitQuestionBox box(owner);
+    // By its frame, as the other boxes and windows: placed by its inside it
+    // would sit half a title bar too high.
+    centreFrameWhenShown(&box);
     return box.exec() == QMessageBox::Yes;
 #endif
 }

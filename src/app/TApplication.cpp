@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "ErrorReport.h"
+#include "ProgramStyle.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -8,15 +9,45 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
 #include <QPixmap>
 #include <QResource>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
+#include <cmath>
 #include <exception>
+#include <memory>
+
+namespace {
+
+// The argument count Qt is given: the program's name and nothing after it.
+int &programNameOnly(int argc)
+{
+    static int count = 1;
+    count = argc > 0 ? 1 : 0;
+    return count;
+}
+
+// Relative luminance as WCAG defines it.
+double luminance(const QColor &colour)
+{
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+           + 0.0722 * channel(colour.blueF());
+}
+
+} // namespace
 
 TApplication::TApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+    : QApplication(programNameOnly(argc), argv)
 {
+    setStyle(new ProgramStyle(style()->name()));
+    keepLightPalette();
+
     loadQtTranslations(QLocale::system());
     registerTahoma();
 
@@ -49,6 +80,28 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         showErrorReport(QStringLiteral("Unknown error"));
     }
     return false;
+}
+
+bool TApplication::isDark(const QPalette &palette)
+{
+    return luminance(palette.color(QPalette::Window)) < luminance(palette.color(QPalette::WindowText));
+}
+
+bool TApplication::event(QEvent *event)
+{
+    // The desktop may turn dark while the program runs.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        keepLightPalette();
+    return QApplication::event(event);
+}
+
+void TApplication::keepLightPalette()
+{
+    if (!isDark(palette()))
+        return;
+    // Fusion's palette: Qt's own light one, which every style here can draw.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    setPalette(fusion->standardPalette());
 }
 
 QTranslator *TApplication::loadQtTranslations(const QLocale &locale)

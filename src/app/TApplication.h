@@ -4,6 +4,7 @@
 #include <QImage>
 
 class QLocale;
+class QPalette;
 class QTranslator;
 
 // The application object. Besides Qt's own set-up it loads Qt's translations
@@ -11,6 +12,16 @@ class QTranslator;
 // speak it), makes Tahoma available where the Wine fonts are installed, and
 // turns an error that escapes an event handler into the general error
 // report instead of letting it unwind through Qt.
+//
+// It takes no command line: Qt sees the program's name alone, so none of
+// Qt's own options (-style, -stylesheet, -reverse, ...) changes the program.
+// Qt's environment variables still work, for tests and developers.
+//
+// It keeps to light colours: the design's fixed colours (blue cells, teal
+// and purple lines) were chosen for light system colours, so a dark desktop
+// palette is replaced by Qt's light one, as a classic program on the
+// original platform stays light whatever the desktop does. A light desktop
+// palette is used as it is.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -23,6 +34,8 @@ public:
     // pixels read in place from the executable; null for another size.
     static constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
     static QImage iconImage(int size);
+    // True when `palette` draws light text on a dark window.
+    static bool isDark(const QPalette &palette);
 
     // Installs qtbase_<lang>.qm for `locale` from Qt's translation
     // directory and returns it (owned by the application); null when there
@@ -33,4 +46,10 @@ public:
     // (not its bold file); false when it is not installed (the system sans
     // is used then).
     static bool registerTahoma();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void keepLightPalette();
 };

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QVariant>
 #include <QWidget>
@@ -64,11 +65,22 @@ void HintTracker::trackMenu(QMenu *menu)
     connect(menu, &QMenu::aboutToHide, this, [this] { setCurrent(QString()); });
 }
 
+void HintTracker::trackMenuBar(QMenuBar *bar)
+{
+    m_bar = bar;
+}
+
 void HintTracker::update()
 {
     // An open menu brings its own hints.
     if (QApplication::activePopupWidget())
         return;
+    // The menu bar holds the keyboard only between Alt and a choice or
+    // Escape; its highlighted title speaks meanwhile.
+    if (m_bar && m_bar->hasFocus()) {
+        setCurrent(hint::longPart(actionHint(m_bar->activeAction())));
+        return;
+    }
     // A message box, the system's own or one that stands for it, is no
     // control of the program: while it is up the hint line keeps what it
     // shows (the exit prompt during the exit question).

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPoint;
 class QWidget;
 
@@ -35,6 +36,9 @@ public:
     static QString hintAt(const QPoint &globalPos);
 
     void trackMenu(QMenu *menu);
+    // While Alt alone holds the menu bar (a title highlighted, no menu
+    // open), the highlighted title's hint is the current hint.
+    void trackMenuBar(QMenuBar *bar);
 
     QString current() const { return m_current; }
 
@@ -49,5 +53,6 @@ private:
     void setCurrent(const QString &hint);
 
     QPointer<QLabel> m_line;
+    QPointer<QMenuBar> m_bar;
     QString m_current;
 };

@@ -3,6 +3,37 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <cmath>
+
+namespace {
+
+// Draws a 16 x 16 glyph with its top left at `at`, each source pixel a solid
+// block of device pixels: at a whole scale factor an exact k x k block, in
+// between (125 %, 150 %) blocks of one or two pixels, which keeps the glyph
+// at its proportional size and its edges hard, with no colour the bitmap
+// does not have. A smooth scale would blur a 16-pixel drawing into mud.
+void drawCrisp(QPainter &p, QPointF at, const QImage &image)
+{
+    const qreal scale = p.device()->devicePixelRatioF();
+    if (scale == 1.0) {
+        p.drawImage(at.toPoint(), image);
+        return;
+    }
+    const int side = qRound(image.width() * scale);
+    QImage blocks = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    blocks.setDevicePixelRatio(scale);
+    // On a device pixel: a glyph drawn between two would be resampled.
+    const QTransform &t = p.deviceTransform();
+    const QPointF device = t.map(at);
+    const QPointF snapped(std::round(device.x()), std::round(device.y()));
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(t.inverted().map(snapped), blocks);
+    p.restore();
+}
+
+} // namespace
+
 TBitBtn::TBitBtn(const QString &caption, QWidget *parent) : QPushButton(parent)
 {
     // Enter must not press a bitmap button that merely has the focus in a
@@ -72,7 +103,7 @@ void TBitBtn::paintEvent(QPaintEvent *)
     p.setClipRect(area);
     if (m_glyph) {
         const QImage &image = isEnabled() ? m_glyph->enabledImage() : m_glyph->disabledImage();
-        p.drawImage(QPoint(x, centreY - Glyph::ImageSize / 2), image);
+        drawCrisp(p, QPointF(x, centreY - Glyph::ImageSize / 2), image);
         x += glyphWidth + gap;
     }
     const QRect textRect(x, area.top() + shift, textWidth + 1, area.height());

@@ -5,6 +5,7 @@
 #include "TFDQuery.h"
 
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -31,10 +32,39 @@ QPixmap arrow(TDBNavigator::Button which, const QColor &colour)
     return pixmap;
 }
 
+// The arrows at any size, each source pixel a solid block (nearest
+// neighbour), as the search page's bitmap glyphs are drawn: an icon scaled
+// smoothly for a high-density screen comes out blurred.
+class CrispIconEngine : public QIconEngine
+{
+public:
+    CrispIconEngine(QImage normal, QImage disabled)
+        : m_normal(std::move(normal)), m_disabled(std::move(disabled)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QImage &source = mode == QIcon::Disabled ? m_disabled : m_normal;
+        return QPixmap::fromImage(source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device()->devicePixelRatioF();
+        QPixmap pm = pixmap(rect.size() * scale, mode, state);
+        pm.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new CrispIconEngine(m_normal, m_disabled); }
+
+private:
+    QImage m_normal;
+    QImage m_disabled;
+};
+
 QIcon arrowIcon(TDBNavigator::Button which)
 {
-    QIcon icon;
-    icon.addPixmap(arrow(which, Qt::black), QIcon::Normal);
     // Disabled: grey with a white shadow, as the platform draws it.
     QPixmap disabled(16, 16);
     disabled.fill(Qt::transparent);
@@ -43,8 +73,7 @@ QIcon arrowIcon(TDBNavigator::Button which)
         p.drawPixmap(1, 1, arrow(which, Qt::white));
         p.drawPixmap(0, 0, arrow(which, QColor(128, 128, 128)));
     }
-    icon.addPixmap(disabled, QIcon::Disabled);
-    return icon;
+    return QIcon(new CrispIconEngine(arrow(which, Qt::black).toImage(), disabled.toImage()));
 }
 
 } // namespace
@@ -70,6 +99,8 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         b->setAutoRaise(false);
         const QString text = QString::fromUtf8(hints[i]);
         b->setToolTip(hint::shortPart(text));
+        // The glyph is all the button shows; the short hint is its name.
+        b->setAccessibleName(hint::shortPart(text));
         hint::set(b, text);
         if (which == Prior || which == Next) {
             b->setAutoRepeat(true);

@@ -12,6 +12,11 @@ class TLabel : public QLabel
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
+    // A link: a screen reader hears it as one and can activate it. Its
+    // focus and keys stay a label's.
+    void setLink(bool link) { m_link = link; }
+    bool isLink() const { return m_link; }
+
 signals:
     void clicked();
 
@@ -22,4 +27,5 @@ protected:
 
 private:
     bool m_pressed = false;
+    bool m_link = false;
 };

@@ -1,19 +1,28 @@
 #include "TahomaFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
 
-const QString Tahoma = QStringLiteral("Tahoma");
+const QString Condensed = QStringLiteral("DejaVu Sans Condensed");
+
+QString &preferredFamily()
+{
+    static QString family = QStringLiteral("Tahoma");
+    return family;
+}
 
 // True when Tahoma is there but only in lighter styles. Without any Tahoma
-// the system's fallback family brings its own bold.
+// the stand-in brings its own bold.
 bool tahomaLacksBold()
 {
-    const QStringList styles = QFontDatabase::styles(Tahoma);
+    const QString &family = preferredFamily();
+    const QStringList styles = QFontDatabase::styles(family);
     for (const QString &style : styles) {
-        if (QFontDatabase::weight(Tahoma, style) >= QFont::Bold)
+        if (QFontDatabase::weight(family, style) >= QFont::Bold)
             return false;
     }
     return !styles.isEmpty();
@@ -23,15 +32,42 @@ bool tahomaLacksBold()
 
 QFont tahoma(int pixelSize, bool bold, bool italic)
 {
-    QFont font(Tahoma);
+    QFont font;
+    const QString &family = preferredFamily();
     if (bold && tahomaLacksBold()) {
-        font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), Tahoma});
+        font.setFamilies({Condensed, family});
         // On whole pixels, as the Tahoma beside it is: with fractional
         // advances the same letter comes out differently at each place.
         font.setHintingPreference(QFont::PreferFullHinting);
+    } else {
+        font.setFamilies({family, Condensed});
     }
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+void fitTextToBox(QLabel *label)
+{
+    const int room = label->contentsRect().width();
+    QFont font = label->font();
+    int stretch = 100;
+    // Each step measures again: narrowing by the ratio alone can miss by a
+    // pixel where the face rounds its advances.
+    while (stretch > 50 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
+        const int width = QFontMetrics(font).horizontalAdvance(label->text());
+        stretch = qMin(stretch - 1, stretch * room / width);
+        font.setStretch(stretch);
+    }
+    if (stretch != 100)
+        label->setFont(font);
+}
+
+QString setPreferredFamily(const QString &family)
+{
+    QString previous = preferredFamily();
+    preferredFamily() = family;
+    return previous;
 }

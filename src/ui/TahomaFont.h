@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+
+class QLabel;
 
 // The program's font: Tahoma at a pixel size (the layouts are in pixels).
 //
@@ -12,4 +15,21 @@
 // Qt's synthetic emboldening of the regular face closes the double acute of
 // "ő" and "ű" into a dieresis at these sizes. A real Tahoma Bold, as on
 // Windows, is used as it is.
+//
+// Without any Tahoma the same condensed face stands in for every style: it
+// is the nearest in width of the common free faces (the plain system sans
+// runs a tenth wider and cuts the wider lines of the layout). Where that is
+// missing too, the request says sans-serif, so no system answers it with a
+// serif face.
 QFont tahoma(int pixelSize, bool bold = false, bool italic = false);
+
+// A one-line label whose text is wider than its box in the face the system
+// gave (a stand-in for Tahoma, or Tahoma under other metrics) has its font
+// narrowed just enough to fit, instead of being cut. A text that fits keeps
+// its font untouched.
+void fitTextToBox(QLabel *label);
+
+// Test seam: the face asked for first instead of Tahoma; a name that no
+// font carries shows the program as a machine without Tahoma shows it.
+// Returns the previous name; fonts made from then on take the new one.
+QString setPreferredFamily(const QString &family);

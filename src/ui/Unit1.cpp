@@ -2,6 +2,7 @@
 // its three pages, the status bar with the hint line and the clock.
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "ClickRouter.h"
 #include "ClockText.h"
 #include "FrameCentring.h"
@@ -57,6 +58,7 @@ QWidget *firstFocusable(QWidget *page)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
+    accessibility::install();
     FDQuery1 = new TFDQuery(FDConnection1, this);
     DataSource1 = new TDataSource(this);
     DataSource1->setDataSet(FDQuery1);
@@ -158,6 +160,7 @@ void TForm1::buildFrame()
 
     v_hints = new HintTracker(StatusPanel0, this);
     v_hints->trackMenu(Lehetsgek1);
+    v_hints->trackMenuBar(menuBar());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

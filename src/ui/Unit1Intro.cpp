@@ -42,6 +42,7 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
     label->setGeometry(12, top, 646, 39);
     label->setFixedSize(646, 39);
     label->raise();
+    fitTextToBox(label);
     return label;
 }
 
@@ -55,6 +56,7 @@ void colour(TLabel *label, const QColor &colour)
 void makeLink(TLabel *label, const QString &hintText)
 {
     label->setCursor(Qt::PointingHandCursor);
+    label->setLink(true);
     hint::set(label, hintText);
     label->setToolTip(hint::shortPart(hintText));
 }

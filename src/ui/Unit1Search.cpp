@@ -3,6 +3,8 @@
 // to the front.
 #include "Unit1.h"
 
+#include "Accessibility.h"
+
 #include "ClickRouter.h"
 #include "ErrorReport.h"
 #include "Hint.h"
@@ -77,6 +79,7 @@ QFrame *rule(QWidget *page, const char *name, int top)
     frame->setLineWidth(1);
     frame->setGeometry(48, top, 569, 3);
     frame->setFocusPolicy(Qt::NoFocus);
+    accessibility::markRule(frame);
     return frame;
 }
 

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Accessibility.h"
 #include "FrameCentring.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
@@ -39,6 +40,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint) // no sizing frame on Windows
 {
+    accessibility::install();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(" Találat:"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -88,6 +90,9 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setUndoRedoEnabled(false);
     Memo1->setTabChangesFocus(true);
+    // A screen reader names the text by what it is; the title above it is
+    // read from its own label.
+    Memo1->setAccessibleName(QStringLiteral("Vers"));
 
     BitBtn1 = new TBitBtn(QStringLiteral("Fotó"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -2,9 +2,9 @@
 # End to end under a real X server: a first copy writes the collection and
 # shows its window; a second copy in the same directory fails with
 # "Hiba történt - 2 !" and leaves the first copy's file alone; closing the
-# first copy's window asks the exit question, which Escape does not answer
-# and Enter answers Yes: the program ends and removes the file. The main
-# window and the failure box are centred by their frames.
+# first copy's window asks the exit question, centred by its frame, which
+# Escape does not answer and Enter answers Yes: the program ends and removes
+# the file. The main window and the failure box are centred by their frames.
 #
 # Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE (the collection the program
 # embeds); E2E_SHOTS, a directory for screenshots (optional).
@@ -52,6 +52,7 @@ cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "the second copy changed the 
 close_window "$main"
 question=$(find_window "$first" "Figyelem:") || fail "no exit question"
 shot "$question" exit-question
+assert_centred "$question" "the exit question"
 # Escape is no answer: the question stands.
 send_keys "$question" Escape
 sleep 0.5

@@ -36,8 +36,10 @@ esac
 
 work=$(mktemp -d)
 installed=
+bus_pid=
 cleanup() {
   e2e_cleanup
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   if [ -n "$installed" ]; then
     apt-get purge -y -qq -o DPkg::Lock::Timeout=300 "$name" >/dev/null 2>&1 ||
       dpkg --purge "$name" >/dev/null 2>&1
@@ -92,9 +94,19 @@ trace=$work/trace
 mkdir -m 700 "$home" "$runtime" "$trace"
 
 start_x
+# A desktop session has a session bus and starts its programs inside it.
+# Without one, D-Bus autolaunch (where dbus-x11 is installed) would start a
+# bus for the program and write ~/.dbus into the fresh home: the machine,
+# not the program.
+command -v dbus-daemon >/dev/null || fail "no dbus-daemon (scripts/install-deps installs it)"
+bus=$(dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1) || fail "no session bus"
+bus_address=$(sed -n 1p <<<"$bus")
+bus_pid=$(sed -n 2p <<<"$bus")
+[ -n "$bus_address" ] && [ -n "$bus_pid" ] || fail "the session bus told no address: $bus"
 # strace -D: the tracer runs apart, so APP_PID is the program itself.
 start_app "$home" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
     HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH="$desktop_path" \
+    DBUS_SESSION_BUS_ADDRESS="$bus_address" \
     strace -D -ff -q -z -y -o "$trace/t" \
       -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,rmdir,truncate,chmod,fchmodat,chown,lchown,fchownat,utime,utimes,utimensat,futimesat,mknod,mknodat \
       "${command[@]}"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The desktop's style with what the program's controls need of it on any
+// desktop:
+// - a frame keeps every side at a fractional scale (125 %, 150 %): the style
+//   draws 1-px lines at logical positions, and one that falls between two
+//   device pixels can vanish; the frame is drawn at 100 % and each of its
+//   pixels becomes a block of whole device pixels;
+// - the mouse wheel does not turn the pages: a click, the arrows on the
+//   focused tabs and Ctrl+Tab do;
+// - a control with the focus shows it from the start, not only after the
+//   first Tab key (the tabs hold the focus after start-up);
+// - the menu's title that Alt alone highlights is drawn highlighted, as the
+//   title of an open menu is.
+class ProgramStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Wraps the style named `key` (the one Qt chose for the desktop).
+    explicit ProgramStyle(const QString &key);
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr, QStyleHintReturn *returnData = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+};

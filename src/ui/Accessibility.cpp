@@ -1,0 +1,91 @@
+#include "Accessibility.h"
+
+#include "TLabel.h"
+#include "TPanel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFrame>
+
+namespace {
+
+const char RuleProperty[] = "zelmorRule";
+
+// A label of the program, named by its caption. A link label is a link,
+// activated by the press action as a click activates it; its focus and keys
+// stay those of a label. Whether it is a link is asked each time: Qt makes
+// the interface as soon as the caption is set, before the label is a link.
+class LabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QAccessible::Role role() const override
+    {
+        return label()->isLink() ? QAccessible::Link : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return label()->text();
+        return own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = label()->isLink();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!label()->isLink())
+            return {};
+        return {QAccessibleActionInterface::pressAction()};
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (label()->isLink() && action == QAccessibleActionInterface::pressAction())
+            emit label()->clicked();
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    TLabel *label() const { return static_cast<TLabel *>(widget()); }
+};
+
+QAccessibleInterface *programKinds(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TLabel"))
+        return new LabelAccessible(static_cast<TLabel *>(object));
+    if (className == QLatin1String("TPanel"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
+    if (className == QLatin1String("QFrame") && object->property(RuleProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Separator);
+    return nullptr;
+}
+
+} // namespace
+
+namespace accessibility {
+
+void install()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(programKinds);
+        installed = true;
+    }
+}
+
+void markRule(QWidget *widget)
+{
+    widget->setProperty(RuleProperty, true);
+}
+
+} // namespace accessibility

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+// What a screen reader is told about the program's own kinds of controls:
+// a link label is a link that can be activated, a panel is a panel and a
+// rule a separator (Qt calls any frame a "frame", which reads as a window).
+namespace accessibility {
+
+// Installs the program's accessible kinds once; later calls do nothing.
+void install();
+
+// `widget` is a horizontal rule that only separates.
+void markRule(QWidget *widget);
+
+} // namespace accessibility
