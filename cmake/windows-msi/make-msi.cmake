@@ -68,13 +68,13 @@ endfunction()
 
 # Directories as nested elements, each file's component inside its own.
 set(directories_xml "")
-set(components_xml "")
 set(refs_xml "")
 function(write_directory dir indent)
+  # The folder's path as the start of a regular expression.
   if(dir STREQUAL "")
     set(prefix "")
   else()
-    set(prefix "${dir}/")
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" prefix "${dir}/")
   endif()
   foreach(path ${files})
     get_filename_component(parent "${path}" DIRECTORY)
