@@ -9,7 +9,7 @@ if(NOT WIN32)
 endif()
 
 # Never changes: it is how a newer MSI finds an installed older one.
-set(MSI_UPGRADE_CODE 6d2f5f9e-2c1a-4b8e-9a55-3f0c1d7e8a21)
+set(MSI_UPGRADE_CODE 065bc96f-6d34-4713-bf24-3304a0d45799)
 
 # Name, publisher and version as in the version block.
 set(MSI_PRODUCT_NAME "Zelmor összes költeménye")
