@@ -63,7 +63,9 @@ msiexec refused /i "$(winpath "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "on Windows 8.1 msiexec /i ended with $status, not 67 (1603)"
 [ ! -e "$installdir" ] && [ ! -e "$lnk" ] || fail "the refused install left files behind"
-grep -aq "WINDOWS_BUILD = 9600" "$logs/refused.log" || fail "the refusal was not the launch condition's"
+# Wine logs a launch condition that fails as the action's "Return value 0".
+grep -aq "LaunchConditions. Return value 0" "$logs/refused.log" && grep -aq "WINDOWS_BUILD = 9600" "$logs/refused.log" ||
+  fail "the refusal was not the Windows 10 launch condition's"
 echo "refused on Windows 8.1 (exit 1603)"
 set_windows_version win10 || fail "cannot make the prefix Windows 10"
 
@@ -127,6 +129,8 @@ check_installed "$MSI_NEWER_VERSION"
 msiexec downgrade /i "$(winpath "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "the older MSI over the newer one ended with $status, not 67 (1603)"
+grep -aq "LaunchConditions. Return value 0" "$logs/downgrade.log" && grep -aq "NEWER_VERSION_INSTALLED = {" "$logs/downgrade.log" ||
+  fail "the older MSI was not refused for the newer one installed"
 check_installed "$MSI_NEWER_VERSION"
 echo "upgraded to $MSI_NEWER_VERSION; the older version refused over it"
 
