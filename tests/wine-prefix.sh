@@ -4,10 +4,14 @@
 # smoothing, so that what the tests see and screenshots show is what users
 # see. Source it, then call prepare_wine_prefix. Wine's background services
 # keep whatever output they were started with, so they get /dev/null.
-# Tahoma comes from Debian's fonts-wine.
+# Tahoma comes from Debian's fonts-wine. The Wine server it starts stays
+# (with the services wineboot starts), so that the commands after it do not
+# each wait for them anew; the caller stops it (wineserver -k).
 
 prepare_wine_prefix() {
   local fonts=$WINEPREFIX/drive_c/windows/Fonts reg
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed in $WINEPREFIX" >&2; return 1; }
   mkdir -p "$fonts"
   cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/" || return 1

@@ -122,6 +122,7 @@ E2E_CENTRE_SLACK=3 ZELMOR_EXE=$target ZELMOR=$here/../e2e/wine-run.sh E2E_WORKDI
   LC_ALL=C.UTF-8 bash "$here/../e2e/startup_exit.sh" || fail "the program started from the shortcut"
 [ ! -e "$profile_unix/Zelmor.db" ] || fail "Zelmor.db left in the profile folder"
 stop_wine
+wineserver -p </dev/null >/dev/null 2>&1
 
 # A newer version replaces it; the older one does not come back over it.
 msiexec upgrade /i "$(winpath "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
