@@ -7,7 +7,9 @@
 # the file. The main window and the failure box are centred by their frames.
 #
 # Environment: ZELMOR, XHELPER, ZELMOR_DB_FILE (the collection the program
-# embeds); E2E_SHOTS, a directory for screenshots (optional).
+# embeds); E2E_SHOTS, a directory for screenshots (optional); E2E_WORKDIR,
+# the working directory to start in, e.g. the one a shortcut names
+# (optional: a new temporary one; a given one is left in place).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -15,8 +17,14 @@ shots=${E2E_SHOTS:-}
 [ -n "$shots" ] && mkdir -p "$shots"
 shot() { [ -n "$shots" ] && screenshot "$1" "$shots/$2.png"; }
 
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+if [ -n "${E2E_WORKDIR:-}" ]; then
+  work=$E2E_WORKDIR
+  [ ! -e "$work/Zelmor.db" ] || fail "$work holds a Zelmor.db before the start"
+  trap e2e_cleanup EXIT
+else
+  work=$(mktemp -d)
+  trap 'e2e_cleanup; rm -rf "$work"' EXIT
+fi
 
 start_x
 

@@ -1,0 +1,297 @@
+# Builds the MSI from an install tree (cmake -P): writes the tree's files as
+# WiX components, runs wixl on them and the product's fixed part, and checks
+# the tables of the result. Everything comes from MSI_SETTINGS (written by
+# cmake/WindowsInstaller.cmake); MSI_VERSION and MSI_OUTPUT given on the
+# command line win over it.
+#
+#   cmake -DMSI_SETTINGS=build-windows/msi/settings.cmake
+#         [-DMSI_VERSION=1.0.1 -DMSI_OUTPUT=other.msi] -P make-msi.cmake
+cmake_minimum_required(VERSION 3.22)
+
+foreach(override MSI_VERSION MSI_OUTPUT)
+  if(DEFINED ${override})
+    set(given_${override} "${${override}}")
+  endif()
+endforeach()
+include(${MSI_SETTINGS})
+foreach(override MSI_VERSION MSI_OUTPUT)
+  if(DEFINED given_${override})
+    set(${override} "${given_${override}}")
+  endif()
+endforeach()
+
+# Windows Installer's version: three numbers up to 255.255.65535, a fourth
+# that it keeps but does not compare.
+if(NOT MSI_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)(\\.[0-9]+)?$"
+   OR CMAKE_MATCH_1 GREATER 255 OR CMAKE_MATCH_2 GREATER 255 OR CMAKE_MATCH_3 GREATER 65535)
+  message(FATAL_ERROR "${MSI_VERSION} is no version an MSI can carry (at most 255.255.65535)")
+endif()
+
+find_program(WIXL wixl)
+find_program(MSIINFO msiinfo)
+find_program(MSIBUILD msibuild)
+if(NOT WIXL OR NOT MSIINFO OR NOT MSIBUILD)
+  message(FATAL_ERROR "wixl, msiinfo and msibuild are needed (Debian: wixl, msitools)")
+endif()
+if(NOT EXISTS "${MSI_TREE}/Zelmor.exe")
+  message(FATAL_ERROR "No Zelmor.exe in the install tree ${MSI_TREE}")
+endif()
+
+# One component per file, its GUID made from the file's place, so that the
+# same file keeps its component from version to version. Ids are the paths
+# made into identifiers: Zelmor.exe is f_Zelmor_exe.
+file(GLOB_RECURSE files RELATIVE "${MSI_TREE}" "${MSI_TREE}/*")
+list(SORT files)
+set(ids "")
+function(msi_id prefix path out)
+  string(MAKE_C_IDENTIFIER "${path}" id)
+  set(id "${prefix}_${id}")
+  string(LENGTH "${id}" length)
+  if(length GREATER 72)
+    string(MD5 hash "${path}")
+    string(SUBSTRING "${id}" 0 40 id)
+    set(id "${id}_${hash}")
+  endif()
+  if(id IN_LIST ids)
+    message(FATAL_ERROR "Two files of the install tree would have the id ${id}")
+  endif()
+  set(ids ${ids} ${id} PARENT_SCOPE)
+  set(${out} ${id} PARENT_SCOPE)
+endfunction()
+function(xml_text text out)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(REPLACE "\"" "&quot;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Windows Installer names a file or folder "short|long" when the long name
+# is no 8.3 name: NAME~N.EXT, unique in its folder (the list `short_names`).
+# An 8.3 name: up to eight letters, digits, _ or -, and an extension of up to three.
+function(is_short name out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(name MATCHES "^([A-Za-z0-9_-]+)([.][A-Za-z0-9_-]+)?$")
+    string(LENGTH "${CMAKE_MATCH_1}" base)
+    string(LENGTH "${CMAKE_MATCH_2}" ext)
+    if(base LESS_EQUAL 8 AND ext LESS_EQUAL 4)
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+function(msi_name name out)
+  is_short("${name}" short)
+  if(short)
+    set(${out} "${name}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX MATCH "^(.*)[.]([^.]*)$" dotted "${name}")
+  if(dotted)
+    set(base "${CMAKE_MATCH_1}")
+    set(ext "${CMAKE_MATCH_2}")
+  else()
+    set(base "${name}")
+    set(ext "")
+  endif()
+  string(TOUPPER "${base}" base)
+  string(TOUPPER "${ext}" ext)
+  string(REGEX REPLACE "[^A-Z0-9_-]" "" base "${base}")
+  string(REGEX REPLACE "[^A-Z0-9_-]" "" ext "${ext}")
+  string(SUBSTRING "${ext}" 0 3 ext)
+  if(ext)
+    set(ext ".${ext}")
+  endif()
+  foreach(n RANGE 1 9999)
+    string(LENGTH "${n}" digits)
+    math(EXPR keep "7 - ${digits}")
+    string(SUBSTRING "${base}" 0 ${keep} kept)
+    set(short "${kept}~${n}${ext}")
+    if(NOT short IN_LIST short_names)
+      list(APPEND short_names "${short}")
+      set(short_names "${short_names}" PARENT_SCOPE)
+      set(${out} "${short}|${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No short name left for ${name}")
+endfunction()
+
+# Directories as nested elements, each file's component inside its own.
+set(directories_xml "")
+set(refs_xml "")
+function(write_directory dir indent)
+  # The folder's path as the start of a regular expression.
+  if(dir STREQUAL "")
+    set(prefix "")
+  else()
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" prefix "${dir}/")
+  endif()
+  # The names that are 8.3 already are taken first.
+  set(short_names "")
+  foreach(path ${files})
+    string(REGEX MATCH "^${prefix}[^/]+" entry "${path}")
+    get_filename_component(entry "${entry}" NAME)
+    is_short("${entry}" short)
+    if(short)
+      string(TOUPPER "${entry}" entry)
+      list(APPEND short_names "${entry}")
+    endif()
+  endforeach()
+  foreach(path ${files})
+    get_filename_component(parent "${path}" DIRECTORY)
+    if(NOT parent STREQUAL dir)
+      continue()
+    endif()
+    get_filename_component(name "${path}" NAME)
+    msi_name("${name}" name)
+    msi_id(f "${path}" file_id)
+    msi_id(c "${path}" component_id)
+    string(UUID guid NAMESPACE ${MSI_UPGRADE_CODE} NAME "file:${path}" TYPE SHA1)
+    xml_text("${name}" name)
+    xml_text("${path}" source)
+    string(APPEND directories_xml
+      "${indent}<Component Id=\"${component_id}\" Guid=\"${guid}\" Win64=\"yes\">\n"
+      "${indent}  <File Id=\"${file_id}\" Name=\"${name}\" Source=\"${source}\" KeyPath=\"yes\"/>\n"
+      "${indent}</Component>\n")
+    string(APPEND refs_xml "      <ComponentRef Id=\"${component_id}\"/>\n")
+  endforeach()
+  # The sub-directories that hold files, each once.
+  set(children "")
+  foreach(path ${files})
+    if(NOT path MATCHES "^${prefix}[^/]+/")
+      continue()
+    endif()
+    string(REGEX MATCH "^${prefix}[^/]+" child "${path}")
+    if(NOT child IN_LIST children)
+      list(APPEND children "${child}")
+    endif()
+  endforeach()
+  foreach(child ${children})
+    get_filename_component(name "${child}" NAME)
+    msi_name("${name}" name)
+    msi_id(d "${child}" dir_id)
+    xml_text("${name}" name)
+    string(APPEND directories_xml "${indent}<Directory Id=\"${dir_id}\" Name=\"${name}\">\n")
+    write_directory("${child}" "${indent}  ")
+    string(APPEND directories_xml "${indent}</Directory>\n")
+  endforeach()
+  set(directories_xml "${directories_xml}" PARENT_SCOPE)
+  set(refs_xml "${refs_xml}" PARENT_SCOPE)
+  set(ids "${ids}" PARENT_SCOPE)
+endfunction()
+write_directory("" "      ")
+
+get_filename_component(work "${MSI_OUTPUT}.work" ABSOLUTE)
+file(REMOVE_RECURSE "${work}")
+file(WRITE "${work}/files.wxs"
+  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+  "<!-- The install tree ${MSI_TREE}, made by make-msi.cmake. -->\n"
+  "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
+  "  <Fragment>\n"
+  "    <DirectoryRef Id=\"INSTALLDIR\">\n"
+  "${directories_xml}"
+  "    </DirectoryRef>\n"
+  "  </Fragment>\n"
+  "  <Fragment>\n"
+  "    <ComponentGroup Id=\"InstalledFiles\">\n"
+  "${refs_xml}"
+  "    </ComponentGroup>\n"
+  "  </Fragment>\n"
+  "</Wix>\n")
+
+# wixl takes no absolute paths: it runs in the tree, whose files are named
+# relative to it.
+file(RELATIVE_PATH icon "${MSI_TREE}" "${MSI_ICON}")
+# wixl says "unimplemented" for every shortcut that is not advertised, and
+# then writes it as asked; anything else it says is shown.
+execute_process(
+  COMMAND "${WIXL}" --arch x64 -D "ProductVersion=${MSI_VERSION}" -D "IconFile=${icon}"
+          -o "${work}/Zelmor.msi" "${MSI_PRODUCT_WXS}" "${work}/files.wxs"
+  WORKING_DIRECTORY "${MSI_TREE}"
+  RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REGEX REPLACE "[^\n]*builder.vala:[0-9]+: unimplemented\n?" "" out "${out}")
+if(failed)
+  message(FATAL_ERROR "wixl failed:\n${out}")
+elseif(out)
+  message("${out}")
+endif()
+
+# wixl 0.101 leaves out IncludeMaximum: the upper bound of the older
+# versions to replace is made inclusive here (msidbUpgradeAttributesVersionMaxInclusive,
+# 512, beside VersionMinInclusive, 256). Attributes is part of the key, so the
+# table is exported, changed and imported whole.
+execute_process(COMMAND "${MSIINFO}" export "${work}/Zelmor.msi" Upgrade
+                OUTPUT_VARIABLE upgrade RESULT_VARIABLE failed)
+string(REPLACE "\t256\t\tOLDER_VERSION_INSTALLED" "\t768\t\tOLDER_VERSION_INSTALLED" inclusive "${upgrade}")
+if(failed OR inclusive STREQUAL upgrade)
+  message(FATAL_ERROR "The Upgrade table is not as wixl used to write it:\n${upgrade}")
+endif()
+file(WRITE "${work}/Upgrade.idt" "${inclusive}")
+execute_process(COMMAND "${MSIBUILD}" "${work}/Zelmor.msi" -i "${work}/Upgrade.idt"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msibuild could not import the changed Upgrade table")
+endif()
+
+# The tables read back: what the installer will do is what was meant.
+function(msi_rows table out)
+  execute_process(COMMAND "${MSIINFO}" export "${work}/Zelmor.msi" ${table}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE rows)
+  if(failed)
+    message(FATAL_ERROR "msiinfo cannot export the ${table} table")
+  endif()
+  # Three header lines: column names, types, the table's name and keys.
+  string(REPLACE "\r" "" rows "${rows}")
+  string(REGEX MATCH "^[^\n]*\n[^\n]*\n[^\n]*\n" header "${rows}")
+  string(LENGTH "${header}" length)
+  string(SUBSTRING "${rows}" ${length} -1 rows)
+  set(${out} "${rows}" PARENT_SCOPE)
+endfunction()
+function(expect_row table row)
+  msi_rows(${table} rows)
+  string(REPLACE ";" "\t" row "${row}")
+  string(FIND "\n${rows}" "\n${row}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "The MSI's ${table} table has no row\n  ${row}\nbut:\n${rows}")
+  endif()
+endfunction()
+function(expect_count table count)
+  msi_rows(${table} rows)
+  string(REGEX MATCHALL "\n" lines "${rows}")
+  list(LENGTH lines n)
+  if(NOT n EQUAL count)
+    message(FATAL_ERROR "The MSI's ${table} table has ${n} rows, not ${count}:\n${rows}")
+  endif()
+endfunction()
+
+string(TOUPPER "${MSI_UPGRADE_CODE}" upgrade_code)
+string(REGEX REPLACE "\\.[0-9]+$" "" version3 "${MSI_VERSION}")
+expect_row(Shortcut "StartMenuShortcut;ProgramMenuFolder;Zelmor összes költeménye;StartMenuShortcut;[#${MSI_EXE_FILE_ID}];;Zelmor összes költeménye;;Zelmor.ico;0;;PROFILE_FOLDER;;;;")
+expect_count(Shortcut 1)
+expect_row(Directory "INSTALLDIR;UserProgramsFolder;Zelmor")
+expect_row(Directory "UserProgramsFolder;LocalAppDataFolder;Programs")
+expect_row(Directory "PROFILE_FOLDER;TARGETDIR;.")
+expect_row(CustomAction "SetProfileFolder;51;PROFILE_FOLDER;[%USERPROFILE]\\;")
+string(UUID exe_guid NAMESPACE ${MSI_UPGRADE_CODE} NAME "file:Zelmor.exe" TYPE SHA1 UPPER)
+expect_row(Component "c_Zelmor_exe;{${exe_guid}};INSTALLDIR;256;;${MSI_EXE_FILE_ID}")
+expect_row(Upgrade "{${upgrade_code}};0.0.0;${MSI_VERSION};;768;;OLDER_VERSION_INSTALLED")
+expect_row(Upgrade "{${upgrade_code}};${MSI_VERSION};;;2;;NEWER_VERSION_INSTALLED")
+expect_row(LaunchCondition "Installed OR WINDOWS_BUILD >= 10240;Zelmor összes költeménye needs Windows 10 or later.")
+expect_row(Property "UpgradeCode;{${MSI_UPGRADE_CODE}}")
+expect_row(Property "ProductVersion;${MSI_VERSION}")
+expect_row(Property "ARPPRODUCTICON;Zelmor.ico")
+# Every file of the tree, each in a component of its own.
+list(LENGTH files file_count)
+expect_count(File ${file_count})
+math(EXPR component_count "${file_count} + 1")
+expect_count(Component ${component_count})
+# No ALLUSERS: installed for the user who runs it, who needs no rights.
+msi_rows(Property properties)
+if(properties MATCHES "(^|\n)ALLUSERS\t")
+  message(FATAL_ERROR "The MSI sets ALLUSERS; it is meant for one user")
+endif()
+
+file(RENAME "${work}/Zelmor.msi" "${MSI_OUTPUT}")
+file(REMOVE_RECURSE "${work}")
+file(SIZE "${MSI_OUTPUT}" size)
+message("${MSI_OUTPUT}: ${file_count} files, ${size} bytes")

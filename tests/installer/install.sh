@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The MSI under Wine, in a fresh prefix of its own, as a user meets it:
+#  - on Windows 8.1 its launch condition refuses it and nothing is installed;
+#  - on Windows 10 `msiexec /i … /qn` installs the install tree's files,
+#    byte for byte, into %LOCALAPPDATA%\Programs\Zelmor, the Start-menu
+#    shortcut (read back through the shell's IShellLink) starts Zelmor.exe
+#    there in the profile folder with the icon, and the installed-programs
+#    entry has the name, publisher, version and icon;
+#  - the program started as the shortcut starts it (its target, its working
+#    directory, no arguments) passes the end-to-end start-up and exit test,
+#    which writes Zelmor.db in the profile folder and removes it;
+#  - a newer MSI replaces the installed one, and the older one is then refused;
+#  - `msiexec /x … /qn` removes every file, the shortcut and the entry.
+# Wine stands in for the shell here: the Start menu itself, the Settings
+# page "Apps" and the UAC prompt that would not come are not shown.
+#
+# Environment: MSI, MSI_NEWER (the same tree, a higher version), MSI_TREE
+# (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER, LINKINFO
+# (zelmor_linkinfo.exe), LINKINFO_PATH (WINEPATH for it), WINEPREFIX (made
+# anew); for the end-to-end run XHELPER, ZELMOR_DB_FILE,
+# E2E_SHOTS.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../wine-prefix.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+stop_wine() { wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1; }
+trap stop_wine EXIT
+logs=$WINEPREFIX.logs
+winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# msiexec's exit code is the installer's, cut to a byte by Wine: 0 for
+# success, 67 for 1603 (a fatal error, a launch condition among them).
+msiexec() { # log-name msiexec-arguments...
+  local name=$1
+  shift
+  wine msiexec "$@" /qn /l*v "$(winpath "$logs/$name.log")" </dev/null >/dev/null 2>&1
+}
+# The text of a registry key and its sub-keys, UTF-8.
+reg_text() {
+  local file=$logs/export.reg
+  rm -f "$file"
+  wine reg export "$1" "$(winpath "$file")" /y </dev/null >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+}
+
+stop_wine
+rm -rf "$WINEPREFIX" "$logs"
+mkdir -p "$logs"
+prepare_wine_prefix || fail "no Wine prefix"
+# A user's profile folder (C:\users\<name>) and the folders the MSI uses.
+profile=$(wine cmd /c 'echo %USERPROFILE%' </dev/null 2>/dev/null | tr -d '\r')
+[ -n "$profile" ] || fail "no profile folder"
+profile_unix=$(wine winepath -u "$profile" 2>/dev/null)
+profile_unix=${profile_unix%/}
+installdir=$profile_unix/AppData/Local/Programs/Zelmor
+startmenu="$profile_unix/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+lnk="$startmenu/Zelmor összes költeménye.lnk"
+name="Zelmor összes költeménye"
+
+# Windows 8.1: refused, nothing left behind.
+set_windows_version win81 || fail "cannot make the prefix Windows 8.1"
+msiexec refused /i "$(winpath "$MSI")"
+status=$?
+[ "$status" = 67 ] || fail "on Windows 8.1 msiexec /i ended with $status, not 67 (1603)"
+[ ! -e "$installdir" ] && [ ! -e "$lnk" ] || fail "the refused install left files behind"
+# Wine logs a launch condition that fails as the action's "Return value 0".
+grep -aq "LaunchConditions. Return value 0" "$logs/refused.log" && grep -aq "WINDOWS_BUILD = 9600" "$logs/refused.log" ||
+  fail "the refusal was not the Windows 10 launch condition's"
+echo "refused on Windows 8.1 (exit 1603)"
+set_windows_version win10 || fail "cannot make the prefix Windows 10"
+
+# check_installed VERSION: the installed files, the shortcut and the entry.
+check_installed() {
+  local version=$1 tree_files installed_files f icon entry count info
+  tree_files=$(cd "$MSI_TREE" && find . -type f | sort)
+  installed_files=$(cd "$installdir" 2>/dev/null && find . -type f | sort)
+  [ -n "$tree_files" ] && [ "$tree_files" = "$installed_files" ] ||
+    fail "installed files differ from the install tree: $(diff <(echo "$tree_files") <(echo "$installed_files") | head -20)"
+  while read -r f; do
+    cmp -s "$MSI_TREE/$f" "$installdir/$f" || fail "installed $f differs from the tree's"
+  done <<<"$tree_files"
+
+  [ -f "$lnk" ] || fail "no Start-menu shortcut $lnk"
+  [ "$(find "$startmenu" -type f | wc -l)" = 1 ] || fail "more than one file in the Start menu: $(ls "$startmenu")"
+  info=$(WINEPATH=$LINKINFO_PATH wine "$LINKINFO" "$(winpath "$lnk")" </dev/null 2>/dev/null | tr -d '\r') ||
+    fail "the shortcut cannot be read: $info"
+  LINK_INFO=$info
+  grep -qxF "target=$profile\\AppData\\Local\\Programs\\Zelmor\\Zelmor.exe" <<<"$info" ||
+    fail "shortcut target: $info"
+  grep -qxF "workdir=$profile\\" <<<"$info" || grep -qxF "workdir=$profile" <<<"$info" ||
+    fail "shortcut working directory: $info"
+  grep -qxF "arguments=" <<<"$info" || fail "shortcut arguments: $info"
+  icon=$(sed -n 's/^icon=\(.*\),0$/\1/p' <<<"$info")
+  [ -n "$icon" ] && cmp -s "$(wine winepath -u "$icon" 2>/dev/null)" "$here/../../resources/Zelmor.ico" ||
+    fail "the shortcut's icon is not the program's: $info"
+
+  # Windows Installer's own record of the product for this user, and the
+  # entry of the installed programs (Wine keeps the latter in HKLM).
+  entry=$(reg_text 'HKCU\Software\Microsoft\Installer\Products')
+  count=$(grep -c "^\"ProductName\"=\"$name\"$" <<<"$entry")
+  [ "$count" = 1 ] || fail "$count products named $name registered for the user"
+  icon=$(sed -n 's/^"ProductIcon"="\(.*\)"$/\1/p' <<<"$entry" | sed 's/\\\\/\\/g')
+  cmp -s "$(wine winepath -u "$icon" 2>/dev/null)" "$here/../../resources/Zelmor.ico" ||
+    fail "the installed-programs icon is not the program's: $icon"
+  entry=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+  grep -qxF "\"DisplayName\"=\"$name\"" <<<"$entry" || fail "no installed-programs entry named $name"
+  grep -qxF "\"Publisher\"=\"$MSI_PUBLISHER\"" <<<"$entry" || fail "publisher is not $MSI_PUBLISHER"
+  grep -qxF "\"DisplayVersion\"=\"$version\"" <<<"$entry" || fail "installed version is not $version"
+  [ "$(grep -c '^"DisplayName"=' <<<"$entry")" = 1 ] || fail "more than one installed-programs entry"
+}
+
+msiexec install /i "$(winpath "$MSI")" || fail "msiexec /i ended with $?"
+check_installed "$MSI_VERSION"
+echo "installed into $installdir; the shortcut: $(grep -E '^(target|workdir)=' <<<"$LINK_INFO" | tr '\n' ' ')"
+
+# Started as the shortcut starts it, on an X server of its own.
+target=$(sed -n 's/^target=//p' <<<"$LINK_INFO")
+workdir=$(sed -n 's/^workdir=//p' <<<"$LINK_INFO")
+workdir_unix=$(wine winepath -u "$workdir" 2>/dev/null)
+stop_wine
+E2E_CENTRE_SLACK=3 ZELMOR_EXE=$target ZELMOR=$here/../e2e/wine-run.sh E2E_WORKDIR=$workdir_unix \
+  LC_ALL=C.UTF-8 bash "$here/../e2e/startup_exit.sh" || fail "the program started from the shortcut"
+[ ! -e "$profile_unix/Zelmor.db" ] || fail "Zelmor.db left in the profile folder"
+stop_wine
+wineserver -p </dev/null >/dev/null 2>&1
+
+# A newer version replaces it; the older one does not come back over it.
+msiexec upgrade /i "$(winpath "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
+check_installed "$MSI_NEWER_VERSION"
+msiexec downgrade /i "$(winpath "$MSI")"
+status=$?
+[ "$status" = 67 ] || fail "the older MSI over the newer one ended with $status, not 67 (1603)"
+grep -aq "LaunchConditions. Return value 0" "$logs/downgrade.log" && grep -aq "NEWER_VERSION_INSTALLED = {" "$logs/downgrade.log" ||
+  fail "the older MSI was not refused for the newer one installed"
+check_installed "$MSI_NEWER_VERSION"
+echo "upgraded to $MSI_NEWER_VERSION; the older version refused over it"
+
+# Removed: nothing of it is left.
+msiexec remove /x "$(winpath "$MSI_NEWER")" || fail "msiexec /x ended with $?"
+[ ! -e "$installdir" ] || fail "left behind: $(cd "$installdir" && find . | head)"
+[ ! -e "$lnk" ] || fail "the shortcut is left behind"
+grep -q "$name" <<<"$(reg_text 'HKCU\Software\Microsoft\Installer\Products')" && fail "still registered for the user"
+grep -q "$name" <<<"$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')" && fail "still among the installed programs"
+echo "removed: no file, shortcut or entry left"
+echo "msi install test: passed"

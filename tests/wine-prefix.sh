@@ -1,0 +1,41 @@
+# Makes the Wine prefix WINEPREFIX look like the Windows a user of the
+# program has, before anything runs in it: Windows 10 (Wine's own default
+# is older, and Qt 6 needs 10), Tahoma in the Fonts folder and ClearType font
+# smoothing, so that what the tests see and screenshots show is what users
+# see. Source it, then call prepare_wine_prefix. Wine's background services
+# keep whatever output they were started with, so they get /dev/null.
+# Tahoma comes from Debian's fonts-wine. The Wine server it starts stays
+# (with the services wineboot starts), so that the commands after it do not
+# each wait for them anew; the caller stops it (wineserver -k).
+
+prepare_wine_prefix() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts reg
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed in $WINEPREFIX" >&2; return 1; }
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/" || return 1
+  reg=$(mktemp --suffix=.reg)
+  cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"Tahoma (TrueType)"="tahoma.ttf"
+"Tahoma Bold (TrueType)"="tahomabd.ttf"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000002
+"FontSmoothingGamma"=dword:00000578
+"FontSmoothingOrientation"=dword:00000001
+REG
+  wine reg import "$(wine winepath -w "$reg" 2>/dev/null)" </dev/null >/dev/null 2>&1 ||
+    { rm -f "$reg"; echo "the font settings could not be imported into $WINEPREFIX" >&2; return 1; }
+  rm -f "$reg"
+  set_windows_version win10
+}
+
+# set_windows_version win10|win81|...: the version Wine reports.
+set_windows_version() {
+  wine winecfg -v "$1" </dev/null >/dev/null 2>&1 || { echo "winecfg -v $1 failed" >&2; return 1; }
+}
