@@ -84,6 +84,15 @@ struct Running
         pointAt(widget->mapToGlobal(widget->rect().center()));
     }
     QString panel0() const { return form.StatusPanel0->text(); }
+    // Panel 0 once it shows `expected`, or after five seconds. The hint line
+    // follows the pointer when the loop falls idle, and on a loaded machine
+    // a short loop may end before it ever does.
+    QString settledPanel0(const QString &expected) const
+    {
+        for (int turn = 0; turn < 100 && panel0() != expected; ++turn)
+            runLoop(50);
+        return panel0();
+    }
 };
 
 } // namespace
@@ -507,11 +516,11 @@ void FrameTest::hintLine()
     // Start from a known different hint, so an empty result is a real write.
     r.form.selectPage(0);
     r.pointAt(r.form.DBGrid1->viewport());
-    QCOMPARE(r.panel0(), GridHint);
+    QCOMPARE(r.settledPanel0(GridHint), GridHint);
     r.form.selectPage(page);
 
     r.pointAt(target(r.form));
-    QCOMPARE(r.panel0(), hint);
+    QCOMPARE(r.settledPanel0(hint), hint);
     QCOMPARE(r.form.hintTracker()->current(), hint);
 }
 
@@ -524,9 +533,9 @@ void FrameTest::hintFromOtherWindows()
     r.p.form2.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r.p.form2));
     r.pointAt(r.p.form2.DBNavigator1->button(TDBNavigator::Last));
-    QCOMPARE(r.panel0(), QStringLiteral("Utolsó rekord !"));
+    QCOMPARE(r.settledPanel0(QStringLiteral("Utolsó rekord !")), QStringLiteral("Utolsó rekord !"));
     r.pointAt(r.p.form2.Memo1->viewport());
-    QCOMPARE(r.panel0(), QString());
+    QCOMPARE(r.settledPanel0(QString()), QString());
     r.p.form2.hide();
 
     QWidget other;
@@ -539,14 +548,14 @@ void FrameTest::hintFromOtherWindows()
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     r.pointAt(label);
-    QCOMPARE(r.panel0(), QStringLiteral("hosszú|még"));
+    QCOMPARE(r.settledPanel0(QStringLiteral("hosszú|még")), QStringLiteral("hosszú|még"));
 }
 
 void FrameTest::hintOfMenu()
 {
     Running r;
     r.pointAt(r.form.DBGrid1->viewport());
-    QCOMPARE(r.panel0(), GridHint);
+    QCOMPARE(r.settledPanel0(GridHint), GridHint);
 
     QMenu *menu = r.form.Lehetsgek1;
     menu->popup(r.form.mapToGlobal(QPoint(10, 10)));
@@ -564,7 +573,7 @@ void FrameTest::hintOfMenu()
     QTest::keyClick(menu, Qt::Key_Escape); // leave without a choice
     QTRY_VERIFY(!menu->isVisible());
     runLoop(30);
-    QCOMPARE(r.panel0(), GridHint); // following the pointer again
+    QCOMPARE(r.settledPanel0(GridHint), GridHint); // following the pointer again
     QCOMPARE(r.form.PageControl1->currentIndex(), 0);
 }
 
@@ -575,7 +584,7 @@ void FrameTest::exitPromptStaysUntilHintChanges()
     Running r;
     BoxRecorder boxes({false});
     r.pointAt(r.form.DBGrid1->viewport());
-    QCOMPARE(r.panel0(), GridHint);
+    QCOMPARE(r.settledPanel0(GridHint), GridHint);
 
     QVERIFY(!r.form.close());
     QCOMPARE(r.panel0(), ExitPrompt);
@@ -583,7 +592,7 @@ void FrameTest::exitPromptStaysUntilHintChanges()
     QCOMPARE(r.panel0(), ExitPrompt);
 
     r.pointAt(r.form.StatusBar1);
-    QCOMPARE(r.panel0(), QString());
+    QCOMPARE(r.settledPanel0(QString()), QString());
 }
 
 // While the real question is open, the prompt stays in panel 0 wherever the
