@@ -1,9 +1,11 @@
 # Makes the Wine prefix WINEPREFIX look like the Windows a user of the
 # program has, before anything runs in it: Windows 10 (Wine's own default
 # is older, and Qt 6 needs 10), Tahoma in the Fonts folder and ClearType font
-# smoothing, so that what the tests see and screenshots show is what users
-# see. Source it, then call prepare_wine_prefix. Wine's background services
-# keep whatever output they were started with, so they get /dev/null.
+# smoothing, and Windows' own hyperlink colour (Wine's light theme makes it
+# a pale grey no link could be read in), so that what the tests see and
+# screenshots show is what users see. Source it, then call
+# prepare_wine_prefix. Wine's background services keep whatever output they
+# were started with, so they get /dev/null.
 # Tahoma comes from Debian's fonts-wine. The Wine server it starts stays
 # (with the services wineboot starts), so that the commands after it do not
 # each wait for them anew; the caller stops it (wineserver -k).
@@ -28,6 +30,9 @@ REGEDIT4
 "FontSmoothingType"=dword:00000002
 "FontSmoothingGamma"=dword:00000578
 "FontSmoothingOrientation"=dword:00000001
+
+[HKEY_CURRENT_USER\Control Panel\Colors]
+"HotTrackingColor"="0 102 204"
 REG
   wine reg import "$(wine winepath -w "$reg" 2>/dev/null)" </dev/null >/dev/null 2>&1 ||
     { rm -f "$reg"; echo "the font settings could not be imported into $WINEPREFIX" >&2; return 1; }
