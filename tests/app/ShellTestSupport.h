@@ -57,6 +57,17 @@ struct Program
     Program() { form1.Form2 = &form2; }
 };
 
+// Shows the main window, which runs the start-up, and waits until it is
+// on screen and active, as a user finds it.
+inline void showStarted(TForm1 &form)
+{
+    form.show();
+    QVERIFY(form.startedUp());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
 // Replaces the three box sinks for one test and records what reaches them.
 // The exit question answers from `answers` in turn (Yes when they run out)
 // and records what panel 0 showed while it was open.

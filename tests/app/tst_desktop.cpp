@@ -42,14 +42,7 @@ struct Running
     TForm1 &form = p.form1;
     TForm2 &viewer = p.form2;
 
-    Running()
-    {
-        form.show();
-        QVERIFY(form.startedUp());
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
+    Running() { showStarted(form); }
 };
 
 // The picture of a window at the screen's scale, as the screen shows it.

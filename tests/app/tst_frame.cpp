@@ -49,14 +49,7 @@ struct Running
     Program p;
     TForm1 &form = p.form1;
 
-    Running()
-    {
-        form.show();
-        QVERIFY(form.startedUp());
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
+    Running() { showStarted(form); }
 
     QWidget *named(const QString &name) const
     {
