@@ -1,13 +1,65 @@
 #include "ProgramStyle.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// An icon of a style that is asked of the style only when it is first
+// drawn or measured.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    DeferredIconEngine(QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
+        : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // In device pixels, as an engine's pixmaps are: the ratio is the
+    // caller's to set.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override
+    {
+        auto *copy = new DeferredIconEngine(m_style, m_which, m_widget);
+        copy->m_icon = m_icon;
+        return copy;
+    }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = m_style ? m_style->standardIcon(m_which, nullptr, m_widget) : QIcon();
+        return *m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget;
+    std::optional<QIcon> m_icon;
+};
 
 bool wholeScale(qreal scale)
 {
@@ -17,6 +69,14 @@ bool wholeScale(qreal scale)
 } // namespace
 
 ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key) {}
+
+QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new DeferredIconEngine(baseStyle(), which, widget));
+    return QProxyStyle::standardIcon(which, option, widget);
+}
 
 int ProgramStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                             QStyleHintReturn *returnData) const

@@ -13,7 +13,11 @@
 // - a control with the focus shows it from the start, not only after the
 //   first Tab key (the tabs hold the focus after start-up);
 // - the menu's title that Alt alone highlights is drawn highlighted, as the
-//   title of an open menu is.
+//   title of an open menu is;
+// - the menu bar's overflow arrow, drawn only when the menu bar is too
+//   narrow for its titles (never in this window), is read from its image
+//   file when first drawn, not when the menu bar is made: reading it at
+//   start-up made Qt load every image-format plugin to detect its format.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -27,4 +31,6 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };

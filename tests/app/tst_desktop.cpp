@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -478,6 +479,26 @@ private slots:
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(tabs, &wheel);
             QCOMPARE(r.form.PageControl1->currentIndex(), 0);
+        }
+    }
+
+    // The menu bar's overflow arrow, read when first drawn, is the arrow the
+    // desktop's style draws, in every mode.
+    void menuBarOverflowArrow()
+    {
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QMenuBar bar;
+        const auto *button = bar.findChild<QToolButton *>();
+        QVERIFY(button);
+        const QIcon shown = button->icon();
+        const QIcon direct = proxy->baseStyle()->standardIcon(
+            QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &bar);
+        QVERIFY(!direct.isNull());
+        QVERIFY(!shown.isNull());
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            QCOMPARE(shown.pixmap(16, mode).toImage(), direct.pixmap(16, mode).toImage());
+            QCOMPARE(shown.actualSize(QSize(32, 32), mode), direct.actualSize(QSize(32, 32), mode));
         }
     }
 
