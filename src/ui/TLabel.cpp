@@ -1,5 +1,7 @@
 #include "TLabel.h"
 
+#include "TahomaFont.h"
+
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget *parent)
@@ -42,4 +44,11 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QLabel::mouseDoubleClickEvent(event);
+}
+
+void TLabel::showEvent(QShowEvent *event)
+{
+    if (m_fitToBox)
+        fitTextToBox(this);
+    QLabel::showEvent(event);
 }

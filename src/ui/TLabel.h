@@ -17,6 +17,12 @@ public:
     void setLink(bool link) { m_link = link; }
     bool isLink() const { return m_link; }
 
+    // A one-line label whose text must fit its box: each time it is shown,
+    // its font is narrowed if the face the system gave is too wide (see
+    // fitTextToBox). Measured at show, not when made, so a page that is
+    // not in front costs nothing at start-up.
+    void setFitToBox(bool fit) { m_fitToBox = fit; }
+
 signals:
     void clicked();
 
@@ -24,8 +30,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_pressed = false;
     bool m_link = false;
+    bool m_fitToBox = false;
 };

@@ -42,7 +42,7 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
     label->setGeometry(12, top, 646, 39);
     label->setFixedSize(646, 39);
     label->raise();
-    fitTextToBox(label);
+    label->setFitToBox(true);
     return label;
 }
 
