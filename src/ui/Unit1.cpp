@@ -53,6 +53,18 @@ QWidget *firstFocusable(QWidget *page)
     return nullptr;
 }
 
+// The system's font for a kind of control, whole: nothing of it is taken
+// from the window's font. (A font set on a child keeps the parent's value
+// of what it leaves unset, and the system's font leaves its style hint
+// unset: it would take the window's, and be a second font for the same
+// face beside the system's own, loaded again at start-up.)
+QFont systemFont(const QWidget *widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setStyleHint(font.styleHint(), font.styleStrategy());
+    return font;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -107,7 +119,7 @@ void TForm1::buildFrame()
 
     // Menu: the items carry their hints; none has a shortcut key, the access
     // keys are the first free letters. It is drawn in the system's menu font.
-    menuBar()->setFont(QApplication::font(menuBar()));
+    menuBar()->setFont(systemFont(menuBar()));
     Lehetsgek1 = menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
     HintTracker::setActionHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
     Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !"));
@@ -143,7 +155,7 @@ void TForm1::buildFrame()
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(StatusBarHeight);
-    StatusBar1->setFont(QApplication::font(StatusBar1)); // the status-bar font, not the window's
+    StatusBar1->setFont(systemFont(StatusBar1)); // the status-bar font, not the window's
     StatusPanel0 = new QLabel(StatusBar1);
     StatusPanel0->setFixedWidth(HintPanelWidth);
     StatusPanel0->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
