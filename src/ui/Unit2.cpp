@@ -81,7 +81,9 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     Memo1 = new QPlainTextEdit(Panel2);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(7, 7, 396, 292);
-    Memo1->setFont(tahoma(15, false, false));
+    // Its 15-px font is set just before the first show (setVisible): setting
+    // it lays the text out and loads the font, which the main window's first
+    // picture does not need.
     Memo1->setReadOnly(true);
     // A read-only memo still has its caret: the keys move and select.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -134,6 +136,17 @@ int TForm2::ShowModal()
     }
     Memo1->setFocus(Qt::OtherFocusReason);
     return exec();
+}
+
+void TForm2::setVisible(bool visible)
+{
+    // Before any child is shown, so the first show lays out, scrolls and
+    // paints the text in this font only.
+    if (visible && !v_memoFont) {
+        Memo1->setFont(tahoma(15, false, false));
+        v_memoFont = true;
+    }
+    QDialog::setVisible(visible);
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -37,6 +37,8 @@ public:
     TDBNavigator *DBNavigator1 = nullptr;
     TBindSourceDB *BindSourceDB1 = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -44,4 +46,5 @@ protected:
 private:
     bool v_placed = false; // centred once, then kept where the user leaves it
     bool v_accentRoom = false; // the labels' room for accents, made at the first show
+    bool v_memoFont = false; // the memo's own font, set before the first show
 };
