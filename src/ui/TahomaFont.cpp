@@ -28,6 +28,22 @@ bool tahomaLacksBold()
     return !styles.isEmpty();
 }
 
+// Whether the system has the face. (Its styles are looked up by name;
+// hasFamily() would list and compare every family of the system.)
+bool present(const QString &family)
+{
+    return !QFontDatabase::styles(family).isEmpty();
+}
+
+// The first face of the two that the system has, else the first. A font
+// names one face only: with a list of several, Qt looks up the fallback
+// faces of each font at once (a sort of every face of the system), while
+// with one it looks them up only for a character the face lacks.
+QString firstPresent(const QString &first, const QString &second)
+{
+    return present(first) || !present(second) ? first : second;
+}
+
 } // namespace
 
 QFont tahoma(int pixelSize, bool bold, bool italic)
@@ -35,12 +51,12 @@ QFont tahoma(int pixelSize, bool bold, bool italic)
     QFont font;
     const QString &family = preferredFamily();
     if (bold && tahomaLacksBold()) {
-        font.setFamilies({Condensed, family});
+        font.setFamilies({firstPresent(Condensed, family)});
         // On whole pixels, as the Tahoma beside it is: with fractional
         // advances the same letter comes out differently at each place.
         font.setHintingPreference(QFont::PreferFullHinting);
     } else {
-        font.setFamilies({family, Condensed});
+        font.setFamilies({firstPresent(family, Condensed)});
     }
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);

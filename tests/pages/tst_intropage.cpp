@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "StartedForms.h"
 #include "TLabel.h"
+#include "TahomaFont.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -117,8 +118,8 @@ private slots:
         QCOMPARE(font.bold(), style.contains('b'));
         QCOMPARE(font.italic(), style.contains('i'));
         QCOMPARE(font.underline(), style.contains('u'));
-        // The window's Tahoma; for bold there may be a stand-in ahead of it.
-        QVERIFY(font.families().contains(m_forms->form1->font().family()));
+        // The program's face for the style: Tahoma, or its bold stand-in.
+        QCOMPARE(font.families(), tahoma(pixelSize, style.contains('b'), style.contains('i')).families());
         QCOMPARE(label->palette().color(label->foregroundRole()), colour);
 
         const bool link = style.contains('u');
