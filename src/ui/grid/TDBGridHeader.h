@@ -20,4 +20,20 @@ public:
         setTextElideMode(Qt::ElideNone);
         setMinimumSectionSize(0);
     }
+
+protected:
+    // Moves a look that one section at most has (the mark, the pointer's
+    // light, the pressed face) from the section in `holder` to `section`
+    // (-1: to none), repainting both.
+    void moveLook(int &holder, int section)
+    {
+        if (section == holder)
+            return;
+        const int old = holder;
+        holder = section;
+        if (old >= 0)
+            updateSection(old);
+        if (section >= 0)
+            updateSection(section);
+    }
 };

@@ -12,14 +12,7 @@ TDBGridIndicator::TDBGridIndicator(QWidget *parent) : TDBGridHeader(Qt::Vertical
 
 void TDBGridIndicator::setMarkedRow(int row)
 {
-    if (row == m_markedRow)
-        return;
-    const int old = m_markedRow;
-    m_markedRow = row;
-    if (old >= 0)
-        updateSection(old);
-    if (row >= 0)
-        updateSection(row);
+    moveLook(m_markedRow, row);
 }
 
 QSize TDBGridIndicator::sizeHint() const

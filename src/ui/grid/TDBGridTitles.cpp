@@ -35,22 +35,10 @@ bool TDBGridTitles::onSectionBorder(int position) const
     return position - start < grip || end - position <= grip;
 }
 
-void TDBGridTitles::setHovered(int section)
-{
-    if (section == m_hovered)
-        return;
-    const int old = m_hovered;
-    m_hovered = section;
-    if (old >= 0)
-        updateSection(old);
-    if (section >= 0)
-        updateSection(section);
-}
-
 bool TDBGridTitles::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
-        setHovered(-1);
+        moveLook(m_hovered, -1);
     return TDBGridHeader::viewportEvent(event);
 }
 
@@ -58,27 +46,21 @@ void TDBGridTitles::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         const int x = event->position().toPoint().x();
-        if (!onSectionBorder(x)) {
-            m_pressed = logicalIndexAt(x);
-            if (m_pressed >= 0)
-                updateSection(m_pressed);
-        }
+        if (!onSectionBorder(x))
+            moveLook(m_pressed, logicalIndexAt(x));
     }
     TDBGridHeader::mousePressEvent(event);
 }
 
 void TDBGridTitles::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int old = m_pressed;
-    m_pressed = -1;
-    if (old >= 0)
-        updateSection(old);
+    moveLook(m_pressed, -1);
     TDBGridHeader::mouseReleaseEvent(event);
 }
 
 void TDBGridTitles::mouseMoveEvent(QMouseEvent *event)
 {
-    setHovered(logicalIndexAt(event->position().toPoint().x()));
+    moveLook(m_hovered, logicalIndexAt(event->position().toPoint().x()));
     TDBGridHeader::mouseMoveEvent(event);
 }
 

@@ -27,7 +27,6 @@ protected:
 
 private:
     bool onSectionBorder(int position) const;
-    void setHovered(int section);
 
     int m_hovered = -1;
     int m_pressed = -1;
