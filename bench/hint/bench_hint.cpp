@@ -5,34 +5,25 @@
 // moments a second" counts how often the step runs while the program
 // sits still with the pointer over it.
 #include "HintTracker.h"
+#include "StartedWindows.h"
 #include "TDBGrid.h"
-#include "Unit1.h"
-#include "Unit2.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
-struct Started
+// The started windows, the main one active with the pointer over its grid.
+struct Started : StartedWindows
 {
     Started()
     {
-        QDir::setCurrent(dir.path());
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>(form1.get(), form1->FDQuery1, form1->DataSource1);
-        form1->Form2 = form2.get();
-        form1->show();
         form1->activateWindow();
         settle(300);
         QWidget *grid = form1->DBGrid1->viewport();
@@ -47,10 +38,6 @@ struct Started
         while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
 };
 
 Started *g_started = nullptr;
