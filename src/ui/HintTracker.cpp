@@ -136,6 +136,12 @@ bool HintTracker::eventFilter(QObject *watched, QEvent *event)
         if (widget->isWindow() && widget == m_pointerIn)
             m_pointerIn = nullptr;
         break;
+    case QEvent::Hide:
+        // A window gone from under the pointer (a menu after its choice)
+        // uncovers another without a word from the window system.
+        if (widget == m_pointerIn)
+            m_pointerInUnknown = true;
+        break;
     case QEvent::WindowUnblocked:
         // The modal box kept the pointer's moves from this window.
         if (widget->isWindow()) {

@@ -26,8 +26,8 @@ class QWidget;
 // program's own widgets at the idle moment, so a page that changes under a
 // pointer at rest is seen too. The window system is asked only when the
 // events cannot tell: the pointer outside the window whose events it gets
-// (a held button, an open menu), and after a modal box, which keeps the
-// pointer's moves from the windows it blocks.
+// (a held button, an open menu), when the window under it goes, and after
+// a modal box, which keeps the pointer's moves from the windows it blocks.
 class HintTracker : public QObject
 {
     Q_OBJECT
