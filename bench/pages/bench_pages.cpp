@@ -5,11 +5,10 @@
 // collection with a query nobody listens to. The difference is what the page
 // adds to a search; the goal is that it stays small beside the SQL.
 #include "SearchStatement.h"
+#include "StartedWindows.h"
 #include "TBitBtn.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
-#include "Unit1.h"
-#include "Unit2.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,22 +22,6 @@
 #include <memory>
 
 namespace {
-
-// The two windows, started in a temporary working directory.
-struct Started
-{
-    Started()
-    {
-        QDir::setCurrent(dir.path());
-        form1 = std::make_unique<TForm1>();
-        form2 = std::make_unique<TForm2>(form1.get(), form1->FDQuery1, form1->DataSource1);
-        form1->Form2 = form2.get();
-        form1->show();
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-};
 
 // A copy of the collection with one query and no listeners.
 struct Bare
@@ -59,9 +42,9 @@ struct Bare
 };
 
 // Made in main, after the application object and before the runs.
-Started *g_started = nullptr;
+StartedWindows *g_started = nullptr;
 Bare *g_bare = nullptr;
-Started &started() { return *g_started; }
+StartedWindows &started() { return *g_started; }
 Bare &bare() { return *g_bare; }
 
 const char *const Phrases[] = {"méh", "", "nincs ilyen"};
@@ -123,7 +106,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    Started forms;
+    StartedWindows forms;
     Bare copy;
     g_started = &forms;
     g_bare = &copy;

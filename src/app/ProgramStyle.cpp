@@ -116,11 +116,14 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         QPainter p(&unscaled);
         QProxyStyle::drawPrimitive(element, &atOrigin, &p, widget);
     }
-    // Within the device pixels the widget surely owns: a pixel that its
-    // scaled box covers only in part may be clipped away.
-    const QRectF r(option->rect);
-    const QPoint first(qRound(r.left() * scale), qRound(r.top() * scale));
-    const QSize size(int(std::floor(r.width() * scale)), int(std::floor(r.height() * scale)));
+    // Each logical pixel onto the device pixel it covers most, measured
+    // where the widget lies in the window: a widget at a fractional device
+    // offset would otherwise have its right and bottom lines drawn one
+    // device pixel inwards, where its children's boxes reach and cover them.
+    const QTransform toDevice = painter->deviceTransform();
+    const QRectF exact = toDevice.mapRect(QRectF(option->rect));
+    const QPoint first(qRound(exact.left()), qRound(exact.top()));
+    const QSize size(qRound(exact.right()) - first.x(), qRound(exact.bottom()) - first.y());
     if (size.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -129,7 +132,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     blocks.setDevicePixelRatio(scale);
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(first) / scale, blocks);
+    painter->drawImage(toDevice.inverted().map(QPointF(first)), blocks);
     painter->restore();
 }
 

@@ -9,8 +9,7 @@ constexpr int FileHeaderSize = 14;
 constexpr int InfoHeaderSize = 40; // BITMAPINFOHEADER
 constexpr int PaletteEntries = 16;
 constexpr int PixelOffset = FileHeaderSize + InfoHeaderSize + PaletteEntries * 4; // 118
-constexpr int RowStride = Glyph::Width / 2; // 4 bits a pixel, already 4-byte aligned
-constexpr int PixelBytes = RowStride * Glyph::Height;
+constexpr int PixelBytes = Glyph::Width / 2 * Glyph::Height; // 4 bits a pixel, rows 4-byte aligned
 
 quint16 u16(const QByteArray &b, int at)
 {
@@ -68,35 +67,24 @@ std::optional<Glyph> Glyph::fromBmp(const QByteArray &bytes, QString *error)
     if (u32(bytes, 50) > PaletteEntries)
         return refuse(error, QStringLiteral("important colour count out of range"));
 
-    QRgb palette[PaletteEntries];
-    for (int i = 0; i < PaletteEntries; ++i) {
-        const auto *entry = reinterpret_cast<const uchar *>(bytes.constData())
-                            + FileHeaderSize + InfoHeaderSize + i * 4;
-        palette[i] = qRgb(entry[2], entry[1], entry[0]); // stored blue, green, red
-    }
+    // The header pins the format down; Qt's own reader decodes the palette
+    // and the rows in either order.
+    QImage picture = QImage::fromData(bytes, "BMP");
+    if (picture.size() != QSize(Width, Height) || picture.format() != QImage::Format_Indexed8)
+        return refuse(error, QStringLiteral("unreadable BMP pixels"));
 
-    // Row y of the picture, top row 0: bottom-up files store it last.
-    const bool bottomUp = height > 0;
-    auto indexAt = [&](int x, int y) {
-        const int storedRow = bottomUp ? Height - 1 - y : y;
-        const auto byte = static_cast<uchar>(bytes.at(PixelOffset + storedRow * RowStride + x / 2));
-        return (x % 2 == 0) ? byte >> 4 : byte & 0x0f;
-    };
-
-    const QRgb transparent = palette[indexAt(0, Height - 1)];
-    QImage enabled(ImageSize, ImageSize, QImage::Format_ARGB32);
-    QImage disabled(ImageSize, ImageSize, QImage::Format_ARGB32);
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const QRgb c = palette[indexAt(x, y)];
-            const QRgb out = (c == transparent) ? qRgba(0, 0, 0, 0) : c;
-            if (x < ImageSize)
-                enabled.setPixel(x, y, out);
-            else
-                disabled.setPixel(x - ImageSize, y, out);
-        }
+    // Every palette entry of the bottom-left pixel's colour is drawn
+    // transparent, in both images.
+    const QRgb transparent = picture.pixel(0, Height - 1);
+    QList<QRgb> colors = picture.colorTable();
+    for (QRgb &c : colors) {
+        if (c == transparent)
+            c = qRgba(0, 0, 0, 0);
     }
-    return Glyph(std::move(enabled), std::move(disabled), transparent);
+    picture.setColorTable(colors);
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    return Glyph(picture.copy(0, 0, ImageSize, ImageSize),
+                 picture.copy(ImageSize, 0, ImageSize, ImageSize), transparent);
 }
 
 std::optional<Glyph> Glyph::load(const QString &path, QString *error)

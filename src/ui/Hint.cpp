@@ -1,20 +1,20 @@
 #include "Hint.h"
 
+#include <QObject>
 #include <QVariant>
-#include <QWidget>
 
 namespace hint {
 
 static const char *const Property = "hint";
 
-void set(QWidget *widget, const QString &text)
+void set(QObject *owner, const QString &text)
 {
-    widget->setProperty(Property, text);
+    owner->setProperty(Property, text);
 }
 
-QString of(const QWidget *widget)
+QString of(const QObject *owner)
 {
-    return widget->property(Property).toString();
+    return owner ? owner->property(Property).toString() : QString();
 }
 
 QString longPart(const QString &text)

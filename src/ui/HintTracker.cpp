@@ -7,22 +7,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QVariant>
+#include <QMouseEvent>
 #include <QWidget>
 
-namespace {
-
-const char *const ActionHintProperty = "hint";
-
-} // namespace
-
 HintTracker::HintTracker(QLabel *line, QWidget *window)
-    : QObject(window), m_line(line)
+    : QObject(window), m_line(line), m_window(window)
 {
     // aboutToBlock is the moment the loop has handled its pending events and
     // is going to wait: the idle moment. It comes from nested loops (modal
@@ -30,30 +25,33 @@ HintTracker::HintTracker(QLabel *line, QWidget *window)
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &HintTracker::update);
 
-    // Qt's own status tips would go to the status bar as a temporary message
-    // and cover panel 0; the hint line is ours alone.
-    window->installEventFilter(this);
+    // Every window's pointer events, and the main window's status tips.
+    qApp->installEventFilter(this);
 }
 
 void HintTracker::setActionHint(QAction *action, const QString &text)
 {
-    action->setProperty(ActionHintProperty, text);
+    hint::set(action, text);
 }
 
 QString HintTracker::actionHint(const QAction *action)
 {
-    return action ? action->property(ActionHintProperty).toString() : QString();
+    return hint::of(action);
 }
 
-QString HintTracker::hintAt(const QPoint &globalPos)
+QString HintTracker::hintOf(const QWidget *widget)
 {
-    for (const QWidget *widget = QApplication::widgetAt(globalPos); widget;
-         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
         const QString text = hint::of(widget);
         if (!text.isEmpty())
             return hint::longPart(text);
     }
     return QString();
+}
+
+QString HintTracker::hintAt(const QPoint &globalPos)
+{
+    return hintOf(QApplication::widgetAt(globalPos));
 }
 
 void HintTracker::trackMenu(QMenu *menu)
@@ -86,13 +84,74 @@ void HintTracker::update()
     // shows (the exit prompt during the exit question).
     if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) || prompts::systemBoxOpen())
         return;
-    setCurrent(hintAt(QCursor::pos()));
+    setCurrent(hintUnderPointer());
+}
+
+QString HintTracker::hintUnderPointer()
+{
+    if (m_pointerInUnknown) {
+        m_pointerInUnknown = false;
+        m_pointerIn = QApplication::topLevelAt(m_pointer);
+    }
+    QWidget *window = m_pointerIn;
+    if (!window || !window->isVisible())
+        return QString();
+    QWidget *child = window->childAt(window->mapFromGlobal(m_pointer));
+    return hintOf(child ? child : window);
+}
+
+void HintTracker::follow(const QWidget *receiver, const QPoint &globalPos)
+{
+    m_pointer = globalPos;
+    QWidget *window = receiver->window();
+    // A window gets the pointer's events from outside itself only while it
+    // holds the pointer: a held button, an open menu.
+    m_pointerInUnknown = !window->geometry().contains(globalPos);
+    m_pointerIn = m_pointerInUnknown ? nullptr : window;
 }
 
 bool HintTracker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::StatusTip)
-        return true;
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // Qt's own status tips would go to the status bar as a temporary
+        // message and cover panel 0; the hint line is ours alone.
+        if (widget == m_window)
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        follow(widget, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        break;
+    case QEvent::Enter:
+        if (const auto *enter = dynamic_cast<QEnterEvent *>(event))
+            follow(widget, enter->globalPosition().toPoint());
+        break;
+    case QEvent::Leave:
+        if (widget->isWindow() && widget == m_pointerIn)
+            m_pointerIn = nullptr;
+        break;
+    case QEvent::Hide:
+        // A window gone from under the pointer (a menu after its choice)
+        // uncovers another without a word from the window system.
+        if (widget == m_pointerIn)
+            m_pointerInUnknown = true;
+        break;
+    case QEvent::WindowUnblocked:
+        // The modal box kept the pointer's moves from this window.
+        if (widget->isWindow()) {
+            m_pointer = QCursor::pos();
+            m_pointerInUnknown = true;
+        }
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -8,7 +9,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPoint;
 class QWidget;
 
 // The hint line: keeps the program's current hint and writes it into one
@@ -19,6 +19,15 @@ class QWidget;
 // or of its nearest container that has one; nothing under the pointer (or a
 // chain without hints) gives the empty text. While a menu is open, the
 // highlighted item's hint is used instead, and closing the menu empties it.
+//
+// Where the pointer is comes from the events that the window system sends
+// anyway (moves, presses, entering and leaving windows), seen through an
+// application event filter; the widget under it is looked up in the
+// program's own widgets at the idle moment, so a page that changes under a
+// pointer at rest is seen too. The window system is asked only when the
+// events cannot tell: the pointer outside the window whose events it gets
+// (a held button, an open menu), when the window under it goes, and after
+// a modal box, which keeps the pointer's moves from the windows it blocks.
 class HintTracker : public QObject
 {
     Q_OBJECT
@@ -27,7 +36,7 @@ public:
     // window, whose status-tip events are kept from the status bar.
     HintTracker(QLabel *line, QWidget *window);
 
-    // Menu items carry their hints as the action property "hint".
+    // Menu items carry their hints as widgets do (hint::set).
     static void setActionHint(QAction *action, const QString &text);
     static QString actionHint(const QAction *action);
 
@@ -50,9 +59,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The long part of the hint chain from `widget` up to its window.
+    static QString hintOf(const QWidget *widget);
+    // The pointer is at `globalPos`, as an event sent to `receiver` says.
+    void follow(const QWidget *receiver, const QPoint &globalPos);
+    QString hintUnderPointer();
     void setCurrent(const QString &hint);
 
     QPointer<QLabel> m_line;
+    QPointer<QWidget> m_window;
     QPointer<QMenuBar> m_bar;
     QString m_current;
+
+    QPoint m_pointer;                 // global, as the last event gave it
+    QPointer<QWidget> m_pointerIn;    // the program's window under it; none outside
+    bool m_pointerInUnknown = false;  // to be asked of the window system
 };

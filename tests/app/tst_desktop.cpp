@@ -210,11 +210,6 @@ private slots:
             image.save(qEnvironmentVariable("DESKTOP_TEST_SHOTS") + QLatin1Char('/') + which + QString::number(scale) + QStringLiteral(".png"));
         static const char *const names[] = {"left", "top", "right", "bottom"};
         for (Side side : {Left, Top, Right, Bottom}) {
-            // Not mended yet: at 125 % the boxes of the scroll bar and of the
-            // rows end on the same device pixel as the grid's own box, and,
-            // painted after the frame, they cover its right and bottom lines.
-            if (which == QLatin1String("grid") && (side == Right || side == Bottom) && qFuzzyCompare(scale, 1.25))
-                QEXPECT_FAIL("list grid", "the grid's children cover its frame at 125 %", Continue);
             QVERIFY2(sideShows(image, scale, window, framed, side),
                      qPrintable(QStringLiteral("the %1 line of the frame is missing at %2 %")
                                     .arg(QLatin1String(names[side])).arg(scale * 100)));

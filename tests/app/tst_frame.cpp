@@ -519,12 +519,19 @@ void FrameTest::hintLine()
 
 // Any window of the program feeds the main window's hint line: the viewer,
 // and a window whose hint sits on a container, of which only the long part
-// is shown.
+// is shown. Each lies beside the main window: a window system gives a
+// pointer move to the topmost window under it, the off-screen platform to
+// the first window in its list that holds the point.
 void FrameTest::hintFromOtherWindows()
 {
     Running r;
+    r.form.move(0, 0);
+    QTRY_COMPARE(r.form.frameGeometry().topLeft(), QPoint(0, 0));
+    const QPoint beside(r.form.frameGeometry().right() + 10, 0);
     r.p.form2.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r.p.form2));
+    r.p.form2.move(beside);
+    QTRY_COMPARE(r.p.form2.frameGeometry().topLeft(), beside);
     r.pointAt(r.p.form2.DBNavigator1->button(TDBNavigator::Last));
     QCOMPARE(r.settledPanel0(QStringLiteral("Utolsó rekord !")), QStringLiteral("Utolsó rekord !"));
     r.pointAt(r.p.form2.Memo1->viewport());
@@ -540,6 +547,8 @@ void FrameTest::hintFromOtherWindows()
     label->setGeometry(10, 10, 100, 30);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.move(beside);
+    QTRY_COMPARE(other.frameGeometry().topLeft(), beside);
     r.pointAt(label);
     QCOMPARE(r.settledPanel0(QStringLiteral("hosszú|még")), QStringLiteral("hosszú|még"));
 }

@@ -19,7 +19,7 @@
 #include "StartedForms.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
-#include "TDBGridHeader.h"
+#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
 #include "TFDQuery.h"
 #include "TLabel.h"

@@ -7,7 +7,8 @@
 #include <QTest>
 
 #include "TDBGrid.h"
-#include "TDBGridHeader.h"
+#include "TDBGridIndicator.h"
+#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
 #include "ViewerFixture.h"
 
@@ -126,7 +127,7 @@ private slots:
 
     void columnLayoutSurvivesReopening()
     {
-        TDBGridHeader *titles = grid->titles();
+        TDBGridTitles *titles = grid->titles();
         titles->resizeSection(0, 300);
         titles->resizeSection(1, 150);
         titles->moveSection(1, 0); // "Készült" first

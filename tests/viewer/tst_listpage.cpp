@@ -16,7 +16,8 @@
 #include "SearchStatement.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
-#include "TDBGridHeader.h"
+#include "TDBGridIndicator.h"
+#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
 #include "TDBNavigator.h"
 #include "TFDQuery.h"
@@ -192,7 +193,7 @@ private slots:
 
     void columnLayoutSurvivesSearchAndReset()
     {
-        TDBGridHeader *titles = grid()->titles();
+        TDBGridTitles *titles = grid()->titles();
         titles->resizeSection(0, 333);
         titles->moveSection(0, 1);
         form1->Edit1->setText(QStringLiteral("A"));

@@ -2,8 +2,9 @@
 
 #include "ClickRouter.h"
 #include "TDBGridDelegate.h"
-#include "TDBGridHeader.h"
+#include "TDBGridIndicator.h"
 #include "TDBGridModel.h"
+#include "TDBGridTitles.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 #include "TahomaFont.h"
@@ -40,8 +41,8 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     m_model->setCellFont(cellFont);
     m_model->setTitleFont(tahoma(11, true));
 
-    m_titles = new TDBGridHeader(Qt::Horizontal, this);
-    m_indicator = new TDBGridHeader(Qt::Vertical, this);
+    m_titles = new TDBGridTitles(this);
+    m_indicator = new TDBGridIndicator(this);
     setHorizontalHeader(m_titles);
     setVerticalHeader(m_indicator);
     setModel(m_model);

@@ -3,8 +3,9 @@
 #include <QTableView>
 
 class TDataSource;
-class TDBGridHeader;
+class TDBGridIndicator;
 class TDBGridModel;
+class TDBGridTitles;
 class TFDQuery;
 
 // A read-only data grid over a data source: the titles "Cím" (CIM) and
@@ -28,8 +29,8 @@ public:
     TDataSource *dataSource() const;
 
     TDBGridModel *gridModel() const { return m_model; }
-    TDBGridHeader *titles() const { return m_titles; }
-    TDBGridHeader *indicator() const { return m_indicator; }
+    TDBGridTitles *titles() const { return m_titles; }
+    TDBGridIndicator *indicator() const { return m_indicator; }
 
     // Rows wholly visible in the viewport.
     int visibleRowCount() const;
@@ -58,8 +59,8 @@ private:
     bool isDoubleClick(const QEvent *event) const;
 
     TDBGridModel *m_model = nullptr;
-    TDBGridHeader *m_titles = nullptr;
-    TDBGridHeader *m_indicator = nullptr;
+    TDBGridTitles *m_titles = nullptr;
+    TDBGridIndicator *m_indicator = nullptr;
     QWidget *m_corner = nullptr; // the button where titles and indicators meet
     bool m_following = false; // the view is being set from the query
     int m_wheelAngle = 0;     // wheel rotation not yet turned into moves
