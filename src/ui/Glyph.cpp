@@ -1,6 +1,8 @@
 #include "Glyph.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -68,8 +70,14 @@ std::optional<Glyph> Glyph::fromBmp(const QByteArray &bytes, QString *error)
         return refuse(error, QStringLiteral("important colour count out of range"));
 
     // The header pins the format down; Qt's own reader decodes the palette
-    // and the rows in either order.
-    QImage picture = QImage::fromData(bytes, "BMP");
+    // and the rows in either order. Its built-in BMP reader only: left to
+    // detect the format, it would load every image-format plugin to ask.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
     if (picture.size() != QSize(Width, Height) || picture.format() != QImage::Format_Indexed8)
         return refuse(error, QStringLiteral("unreadable BMP pixels"));
 
