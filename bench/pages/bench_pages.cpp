@@ -5,6 +5,7 @@
 // collection with a query nobody listens to. The difference is what the page
 // adds to a search; the goal is that it stays small beside the SQL.
 #include "SearchStatement.h"
+#include "SystemEffects.h"
 #include "TBitBtn.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
@@ -30,12 +31,13 @@ struct Started
     Started()
     {
         QDir::setCurrent(dir.path());
-        form1 = std::make_unique<TForm1>();
+        form1 = std::make_unique<TForm1>(effects);
         form2 = std::make_unique<TForm2>(form1.get(), form1->FDQuery1, form1->DataSource1);
         form1->Form2 = form2.get();
         form1->show();
     }
     QTemporaryDir dir;
+    SystemEffects effects;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
 };

@@ -55,8 +55,8 @@ QWidget *firstFocusable(QWidget *page)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent)
+TForm1::TForm1(Effects &effects, QWidget *parent)
+    : QMainWindow(parent), v_effects(effects)
 {
     accessibility::install();
     FDQuery1 = new TFDQuery(FDConnection1, this);

@@ -2,6 +2,7 @@
 // links handed to the desktop's mail program or web browser.
 #include "Unit1.h"
 
+#include "Effects.h"
 #include "Hint.h"
 #include "Platform.h"
 #include "TLabel.h"
@@ -108,8 +109,8 @@ void TForm1::buildIntroPage()
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::Label5Click() { platform::openUrl(QStringLiteral("mailto:") + contactEmail()); }
-void TForm1::Label6Click() { platform::openUrl(contactHome()); }
-void TForm1::Label7Click() { platform::openUrl(contactSite2()); }
-void TForm1::Label8Click() { platform::openUrl(contactSite3()); }
-void TForm1::Label9Click() { platform::openUrl(contactStore()); }
+void TForm1::Label5Click() { v_effects.openUrl(QStringLiteral("mailto:") + contactEmail()); }
+void TForm1::Label6Click() { v_effects.openUrl(contactHome()); }
+void TForm1::Label7Click() { v_effects.openUrl(contactSite2()); }
+void TForm1::Label8Click() { v_effects.openUrl(contactSite3()); }
+void TForm1::Label9Click() { v_effects.openUrl(contactStore()); }

@@ -6,7 +6,7 @@
 #include "Accessibility.h"
 
 #include "ClickRouter.h"
-#include "ErrorReport.h"
+#include "Effects.h"
 #include "Hint.h"
 #include "SearchStatement.h"
 #include "SqlWaitCursor.h"
@@ -170,7 +170,7 @@ void TForm1::BitBtn1Click()
         Label12->setText(QString::number(FDQuery1->recordCount()));
         selectPage(0);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
 }
 
@@ -184,6 +184,6 @@ void TForm1::BitBtn2Click()
         Label12->setText(QString::number(FDQuery1->recordCount()));
         selectPage(0);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
 }

@@ -7,7 +7,6 @@
 #include "Glyph.h"
 #include "Hint.h"
 #include "HintTracker.h"
-#include "Platform.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
@@ -38,7 +37,7 @@ struct Running
 {
     WorkDir dir;
     BoxRecorder boxes;
-    Program p;
+    Program p{boxes};
     TForm1 &form = p.form1;
     TForm2 &viewer = p.form2;
 
@@ -173,9 +172,11 @@ double requiredContrast(const QFont &font)
 
 } // namespace
 
-class DesktopTest : public QObject
+class DesktopTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     // --- high-density screens: run at every scale
@@ -421,8 +422,6 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, target);
-        QStringList opened;
-        const auto previous = platform::setUrlOpener([&](const QString &t) { opened << t; });
         {
             Running r;
             r.form.selectPage(2);
@@ -436,10 +435,9 @@ private slots:
             QVERIFY(actions);
             QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
             actions->doAction(QAccessibleActionInterface::pressAction());
-            QCOMPARE(opened, QStringList{target});
+            QCOMPARE(r.boxes.opened, QStringList{target});
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         }
-        platform::setUrlOpener(previous);
     }
 
     void namesAndRoles()
@@ -541,8 +539,9 @@ int main(int argc, char **argv)
     std::vector<char *> args{argv[0], const_cast<char *>("-reverse"), const_cast<char *>("-stylesheet"),
                              sheet.data()};
     int qtArgc = int(args.size());
-    TApplication app(qtArgc, args.data());
-    DesktopTest test;
+    RecordedEffects escaped;
+    TApplication app(qtArgc, args.data(), escaped);
+    DesktopTest test(escaped);
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
