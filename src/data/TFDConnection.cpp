@@ -46,16 +46,6 @@ TFDConnection::~TFDConnection()
         query->connectionGone();
 }
 
-QStringList TFDConnection::params() const
-{
-    QStringList list{QStringLiteral("DriverID=SQLite"),
-                     QStringLiteral("CacheSize=500"),
-                     QStringLiteral("JournalMode=Off")};
-    if (!m_database.isEmpty())
-        list << QStringLiteral("Database=") + m_database;
-    return list;
-}
-
 void TFDConnection::setDatabase(const QString &path)
 {
     m_database = path;
