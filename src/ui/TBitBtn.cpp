@@ -50,13 +50,6 @@ bool TBitBtn::loadGlyph(const QString &path, QString *error)
     return m_glyph.has_value();
 }
 
-void TBitBtn::setGlyph(const Glyph &glyph)
-{
-    m_glyph = glyph;
-    updateGeometry();
-    update();
-}
-
 void TBitBtn::setCaption(const QString &caption)
 {
     // The caption is kept apart from QAbstractButton::text so that an "&"
