@@ -90,10 +90,9 @@ TBitBtn *button(QWidget *page, const char *name, int top, const QString &caption
     btn->setObjectName(QLatin1String(name));
     btn->loadGlyph(glyph);
     btn->setGeometry(48, top, 569, 25);
-    // Neither button is the window's default: Enter in the phrase box starts
-    // nothing. Enter on the focused button itself clicks it, as Space does.
-    btn->setAutoDefault(false);
-    btn->setDefault(false);
+    // Enter on the focused button itself clicks it, as Space does. Enter in
+    // the phrase box starts nothing: a main window, unlike a dialog, has no
+    // default button for it to press.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *enter = new QShortcut(QKeySequence(key), btn);
         enter->setContext(Qt::WidgetShortcut);
