@@ -143,6 +143,7 @@ private:
     void buildIntroPage();  // Unit1Intro.cpp
     void pageChanged(int index);
     bool runStartup();      // steps 1-9; false after a failed step's box
+    bool exitConfirmed();   // the exit prompt and question; true on Yes
     void shutdown();        // the shutdown steps after a Yes
 
     Effects &v_effects;

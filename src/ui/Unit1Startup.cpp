@@ -120,10 +120,18 @@ void TForm1::closeEvent(QCloseEvent *event)
     FormClose(event);
 }
 
-void TForm1::FormClose(QCloseEvent *event)
+// The prompt stands in the hint line while the question is open. The
+// question belongs to the window that is active, to this one when none is.
+bool TForm1::exitConfirmed()
 {
     setHintLine(ExitPrompt);
-    if (!v_effects.confirmExit(QApplication::activeWindow() ? QApplication::activeWindow() : this)) {
+    QWidget *active = QApplication::activeWindow();
+    return v_effects.confirmExit(active ? active : this);
+}
+
+void TForm1::FormClose(QCloseEvent *event)
+{
+    if (!exitConfirmed()) {
         event->ignore(); // the prompt stays until the hint line next changes
         return;
     }
@@ -134,8 +142,7 @@ void TForm1::FormClose(QCloseEvent *event)
 
 void TForm1::Kilps1Click()
 {
-    setHintLine(ExitPrompt);
-    if (v_effects.confirmExit(QApplication::activeWindow() ? QApplication::activeWindow() : this)) {
+    if (exitConfirmed()) {
         shutdown();
         // Ends the loop without closing the window: the close handler does
         // not run, so the question is asked once. (quit() would close every
