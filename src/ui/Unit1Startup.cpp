@@ -17,6 +17,8 @@
 
 namespace {
 
+// "használatásan" is spelt as the original program shows it; do not correct
+// it.
 const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
 
 // Runs one guarded step: any error becomes the step's own failure box.
