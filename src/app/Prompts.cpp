@@ -47,7 +47,7 @@ bool askExitQuestion(QWidget *owner)
     // owner's window as the system knows it, which exists only on Qt's
     // Windows platform (not on the offscreen one of the tests).
     quintptr native = 0;
-    if (owner && QApplication::platformName() == QLatin1String("windows"))
+    if (owner && QGuiApplication::platformName() == QLatin1String("windows"))
         native = quintptr(owner->window()->winId());
     systemBoxShown() = true;
     const auto shown = qScopeGuard([] { systemBoxShown() = false; });
