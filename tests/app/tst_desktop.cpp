@@ -422,22 +422,20 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, target);
-        {
-            Running r;
-            r.form.selectPage(2);
-            auto *label = r.form.TabSheet3->findChild<TLabel *>(name);
-            QVERIFY(label);
-            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
-            QVERIFY(a);
-            QCOMPARE(a->role(), QAccessible::Link);
-            QCOMPARE(a->text(QAccessible::Name), label->text());
-            QAccessibleActionInterface *actions = a->actionInterface();
-            QVERIFY(actions);
-            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-            actions->doAction(QAccessibleActionInterface::pressAction());
-            QCOMPARE(r.boxes.opened, QStringList{target});
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-        }
+        Running r;
+        r.form.selectPage(2);
+        auto *label = r.form.TabSheet3->findChild<TLabel *>(name);
+        QVERIFY(label);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Link);
+        QCOMPARE(a->text(QAccessible::Name), label->text());
+        QAccessibleActionInterface *actions = a->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(r.boxes.opened, QStringList{target});
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
     void namesAndRoles()
