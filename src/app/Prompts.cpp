@@ -5,24 +5,12 @@
 #include "FrameCentring.h"
 #include "Platform.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
 
 namespace prompts {
 namespace {
-
-FailureSink &failureSink()
-{
-    static FailureSink current;
-    return current;
-}
-
-ExitSink &exitSink()
-{
-    static ExitSink current;
-    return current;
-}
 
 bool &systemBoxShown()
 {
@@ -32,38 +20,16 @@ bool &systemBoxShown()
 
 } // namespace
 
-void failure(const QString &text)
-{
-    if (const FailureSink &replaced = failureSink())
-        replaced(text);
-    else
-        showFailureBox(text);
-}
-
-bool confirmExit(QWidget *owner)
-{
-    if (const ExitSink &replaced = exitSink())
-        return replaced(owner);
-    return askExitQuestion(owner);
-}
-
-FailureSink setFailureSink(FailureSink sink)
-{
-    FailureSink previous = std::move(failureSink());
-    failureSink() = std::move(sink);
-    return previous;
-}
-
-ExitSink setExitSink(ExitSink sink)
-{
-    ExitSink previous = std::move(exitSink());
-    exitSink() = std::move(sink);
-    return previous;
-}
-
 bool systemBoxOpen()
 {
     return systemBoxShown();
+}
+
+void showErrorReportBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }
 
 void showFailureBox(const QString &text)

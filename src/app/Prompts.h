@@ -1,32 +1,25 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
-// The two boxes of start-up and exit. Each goes through a sink that tests
-// may replace; an empty sink means the real box.
+// The program's real boxes, which SystemEffects shows.
 namespace prompts {
 
-// A start-up step failed: the step's text, no icon, one "OK", centred on
-// the screen, the application title as caption. Returns when confirmed.
-void failure(const QString &text);
+// The general error report: the error's text, an error icon, the
+// application title; owned by the active window.
+void showErrorReportBox(const QString &text);
+
+// A start-up step's failure: the step's text, no icon, one "OK", centred on
+// the screen, the application title as caption.
+void showFailureBox(const QString &text);
 
 // The exit question, owned by `owner`; true on Yes.
-bool confirmExit(QWidget *owner);
-
-using FailureSink = std::function<void(const QString &text)>;
-using ExitSink = std::function<bool(QWidget *owner)>;
-FailureSink setFailureSink(FailureSink sink); // returns the previous one
-ExitSink setExitSink(ExitSink sink);          // returns the previous one
+bool askExitQuestion(QWidget *owner);
 
 // True while the system's own box is open (the exit question on Windows),
 // which is no window of Qt's: nothing in Qt tells that it is up.
 bool systemBoxOpen();
-
-// The real boxes.
-void showFailureBox(const QString &text);
-bool askExitQuestion(QWidget *owner);
 
 } // namespace prompts

@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "ErrorReport.h"
+#include "Effects.h"
 #include "ProgramStyle.h"
 
 #include <QFile>
@@ -42,8 +42,8 @@ double luminance(const QColor &colour)
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication(programNameOnly(argc), argv)
+TApplication::TApplication(int &argc, char **argv, Effects &effects)
+    : QApplication(programNameOnly(argc), argv), m_effects(effects)
 {
     setStyle(new ProgramStyle(style()->name()));
     keepLightPalette();
@@ -75,9 +75,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        m_effects.showErrorReport(QString::fromUtf8(error.what()));
     } catch (...) {
-        showErrorReport(QStringLiteral("Unknown error"));
+        m_effects.showErrorReport(QStringLiteral("Unknown error"));
     }
     return false;
 }

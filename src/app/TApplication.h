@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
+class Effects;
 class QLocale;
 class QPalette;
 class QTranslator;
@@ -11,7 +12,7 @@ class QTranslator;
 // for the system's language (so the Yes/No buttons of the exit question
 // speak it), makes Tahoma available where the Wine fonts are installed, and
 // turns an error that escapes an event handler into the general error
-// report instead of letting it unwind through Qt.
+// report of the effects it is given, instead of letting it unwind through Qt.
 //
 // It takes no command line: Qt sees the program's name alone, so none of
 // Qt's own options (-style, -stylesheet, -reverse, ...) changes the program.
@@ -26,7 +27,8 @@ class TApplication : public QApplication
 {
     Q_OBJECT
 public:
-    TApplication(int &argc, char **argv);
+    // `effects` must outlive the application object.
+    TApplication(int &argc, char **argv, Effects &effects);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -52,4 +54,6 @@ protected:
 
 private:
     void keepLightPalette();
+
+    Effects &m_effects;
 };

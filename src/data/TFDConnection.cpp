@@ -46,16 +46,6 @@ TFDConnection::~TFDConnection()
         query->connectionGone();
 }
 
-QStringList TFDConnection::params() const
-{
-    QStringList list{QStringLiteral("DriverID=SQLite"),
-                     QStringLiteral("CacheSize=500"),
-                     QStringLiteral("JournalMode=Off")};
-    if (!m_database.isEmpty())
-        list << QStringLiteral("Database=") + m_database;
-    return list;
-}
-
 void TFDConnection::setDatabase(const QString &path)
 {
     m_database = path;
@@ -91,9 +81,9 @@ void TFDConnection::disconnect()
         return;
     // A query still open would keep the file claimed past the disconnect
     // (its prepared statement holds the handle); close it first so the file
-    // is really released. Copy: close() detaches the query from the list.
-    const std::vector<TFDQuery *> queries = m_queries;
-    for (TFDQuery *query : queries)
+    // is really released. Closing leaves the query attached, so it can open
+    // again after the next connect; only its destruction detaches it.
+    for (TFDQuery *query : m_queries)
         query->close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 struct sqlite3;
@@ -16,10 +15,6 @@ public:
     ~TFDConnection();
     TFDConnection(const TFDConnection &) = delete;
     TFDConnection &operator=(const TFDConnection &) = delete;
-
-    // "DriverID=SQLite", "CacheSize=500", "JournalMode=Off" and, once set,
-    // "Database=<path>".
-    QStringList params() const;
 
     // Takes effect at the next connect.
     void setDatabase(const QString &path);

@@ -50,14 +50,7 @@ void TFDQuery::open()
     if (!m_connection || !m_connection->connected())
         throw std::logic_error("the query's connection is not connected");
 
-    sqlite3 *db = m_connection->handle();
-    const QByteArray text = m_sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
-                                      &raw, nullptr);
-    Statement stmt(raw);
-    if (rc != SQLITE_OK)
-        throw DataError(errorOf(db));
+    Statement stmt = prepare(m_sql);
     if (!stmt)
         throw std::logic_error("the query has no statement to run");
 
@@ -90,6 +83,19 @@ void TFDQuery::close()
     emit activeChanged(false);
 }
 
+TFDQuery::Statement TFDQuery::prepare(const QString &sql) const
+{
+    sqlite3 *db = m_connection->handle();
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
+                                      &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK)
+        throw DataError(errorOf(db));
+    return stmt;
+}
+
 void TFDQuery::finalize()
 {
     m_stmt.reset();
@@ -108,16 +114,9 @@ int TFDQuery::recordCount()
     if (m_count >= 0)
         return m_count;
 
-    sqlite3 *db = m_connection->handle();
-    const QByteArray text = (QStringLiteral("SELECT COUNT(*) FROM (") + m_sql + QLatin1Char(')')).toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
-                                      &raw, nullptr);
-    const Statement stmt(raw);
-    if (rc != SQLITE_OK)
-        throw DataError(errorOf(db));
+    const Statement stmt = prepare(QStringLiteral("SELECT COUNT(*) FROM (") + m_sql + QLatin1Char(')'));
     if (sqlite3_step(stmt.get()) != SQLITE_ROW)
-        throw DataError(errorOf(db));
+        throw DataError(errorOf(m_connection->handle()));
     const sqlite3_int64 count = sqlite3_column_int64(stmt.get(), 0);
     m_count = static_cast<int>(std::min<sqlite3_int64>(count, std::numeric_limits<int>::max()));
     return m_count;

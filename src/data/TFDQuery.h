@@ -93,6 +93,9 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    // Prepares `sql` on the connection; null for a text without a statement.
+    // Throws DataError with SQLite's message.
+    Statement prepare(const QString &sql) const;
     bool fetchRows(int wanted); // returns true if any row was added
     bool fetchUpTo(int row);    // fetches until `row` exists or none are left
     void finalize();

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -89,9 +88,6 @@ bool askYesNo(quintptr owner, const QString &caption, const QString &text);
 #endif
 
 // Hands a mail or web address to the desktop's handler; the result is ignored.
-// Tests may replace the opener.
-using UrlOpener = std::function<void(const QString &target)>;
 void openUrl(const QString &target);
-UrlOpener setUrlOpener(UrlOpener opener); // returns the previous one
 
 } // namespace platform

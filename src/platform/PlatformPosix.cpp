@@ -1,6 +1,5 @@
 // POSIX implementation of the platform layer.
 
-#include "DefaultUrlOpener.h"
 #include "Platform.h"
 #include "UniqueFd.h"
 
@@ -156,7 +155,7 @@ QColor hyperlinkColour()
     return QColor(); // no system colour of its own: the palette's link colour
 }
 
-void defaultUrlOpener(const QString &target)
+void openUrl(const QString &target)
 {
     QDesktopServices::openUrl(QUrl(target)); // the result is ignored
 }

@@ -1,6 +1,5 @@
 // Win32 implementation of the platform layer.
 
-#include "DefaultUrlOpener.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -251,7 +250,7 @@ bool askYesNo(quintptr owner, const QString &caption, const QString &text)
     }
 }
 
-void defaultUrlOpener(const QString &target)
+void openUrl(const QString &target)
 {
     // The result is ignored.
     ShellExecuteW(nullptr, L"open", target.toStdWString().c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -36,8 +36,10 @@ void drawCrisp(QPainter &p, QPointF at, const QImage &image)
 
 TBitBtn::TBitBtn(const QString &caption, QWidget *parent) : QPushButton(parent)
 {
-    // Enter must not press a bitmap button that merely has the focus in a
-    // dialog; only a click or the space bar does.
+    // By itself a bitmap button answers a click and the space bar, not Enter:
+    // in a dialog (the viewer) Qt would make it auto-default, and Enter would
+    // press it whenever it has the focus. A page that wants Enter on its
+    // focused buttons adds that itself (the search page does).
     setAutoDefault(false);
     setCaption(caption);
 }
@@ -48,13 +50,6 @@ bool TBitBtn::loadGlyph(const QString &path, QString *error)
     updateGeometry();
     update();
     return m_glyph.has_value();
-}
-
-void TBitBtn::setGlyph(const Glyph &glyph)
-{
-    m_glyph = glyph;
-    updateGeometry();
-    update();
 }
 
 void TBitBtn::setCaption(const QString &caption)

@@ -21,7 +21,6 @@ public:
     // malformed file the button keeps no glyph and false is returned, with
     // the reason in `error` when given.
     bool loadGlyph(const QString &path, QString *error = nullptr);
-    void setGlyph(const Glyph &glyph);
     const std::optional<Glyph> &glyph() const { return m_glyph; }
 
     // Caption without Qt's mnemonic handling.

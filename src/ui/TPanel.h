@@ -13,9 +13,6 @@ public:
     explicit TPanel(QWidget *parent = nullptr);
 
     void setBevels(Bevel outer, Bevel inner, int borderWidth);
-    Bevel bevelOuter() const { return m_outer; }
-    Bevel bevelInner() const { return m_inner; }
-    int borderWidth() const { return m_border; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

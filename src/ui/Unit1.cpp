@@ -67,8 +67,8 @@ QFont systemFont(const QWidget *widget)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent)
+TForm1::TForm1(Effects &effects, QWidget *parent)
+    : QMainWindow(parent), v_effects(effects)
 {
     accessibility::install();
     FDQuery1 = new TFDQuery(FDConnection1, this);
@@ -126,6 +126,8 @@ void TForm1::buildFrame()
     Keress1 = menuItem(Lehetsgek1, QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !"));
     Bemutatkozs1 = menuItem(Lehetsgek1, QStringLiteral("&Bemutatkozás"), QStringLiteral("Névjegy !"));
     N1 = Lehetsgek1->addSeparator();
+    // "hasznáéatának" is spelt as the original program shows it; do not
+    // correct it.
     Kilps1 = menuItem(Lehetsgek1, QStringLiteral("K&ilépés"),
                       QStringLiteral("Program hasznáéatának befejezése !"));
     connect(Lexikon1, &QAction::triggered, this, &TForm1::Lexikon1Click);

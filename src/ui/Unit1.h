@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "TFDConnection.h"
@@ -18,6 +17,7 @@ class QTabWidget;
 class QTimer;
 class TBitBtn;
 class ClickRouter;
+class Effects;
 class TDataSource;
 class TDBGrid;
 class TFDQuery;
@@ -27,12 +27,14 @@ class HintTracker;
 namespace platform { class FileClaim; }
 
 // The main window: poem list, search and introduction pages, menu, hint line
-// and clock. It owns the connection, the query and the data source.
+// and clock. It owns the connection, the query and the data source. Its
+// boxes and links go through the effects it is given.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // `effects` must outlive the window.
+    explicit TForm1(Effects &effects, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The viewer, created after this window (entry point) and shown from the
@@ -101,10 +103,6 @@ public:
     // first show and after a failed step.
     bool startedUp() const { return v_startedUp; }
 
-    // Test seam: called after each start-up step with the step's number
-    // (1 to 9), so a test can disturb the world between two steps.
-    std::function<void(int step)> v_afterStep;
-
     // The desktop session is ending: the window may be closed without the
     // exit question, and the database file stays.
     void sessionEnding();
@@ -130,6 +128,11 @@ public:
     // a failed step the window stays hidden for good.
     void setVisible(bool visible) override;
 
+signals:
+    // Start-up step `step` (1 to 9) has run to its end; the next one starts
+    // when the receivers return.
+    void startupStepDone(int step);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -139,9 +142,11 @@ private:
     void buildSearchPage(); // Unit1Search.cpp
     void buildIntroPage();  // Unit1Intro.cpp
     void pageChanged(int index);
-    bool runStartup();      // steps 1-9; false after a failed step's box
-    void shutdown();        // the shutdown steps after a Yes
+    bool runStartup();      // Unit1Startup.cpp: steps 1-9; false after a failed step's box
+    bool exitConfirmed();   // Unit1Exit.cpp: the exit prompt and question; true on Yes
+    void shutdown();        // Unit1Exit.cpp: the shutdown steps after a Yes
 
+    Effects &v_effects;
     std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect
     HintTracker *v_hints = nullptr;
     ClickRouter *v_clicks = nullptr; // which control a press belongs to

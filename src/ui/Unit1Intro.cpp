@@ -2,6 +2,7 @@
 // links handed to the desktop's mail program or web browser.
 #include "Unit1.h"
 
+#include "Effects.h"
 #include "Hint.h"
 #include "Platform.h"
 #include "TLabel.h"
@@ -86,6 +87,7 @@ void TForm1::buildIntroPage()
     Label6 = introLabel(page, "Label6", 274, 21, Underline, contactHome());
     Label7 = introLabel(page, "Label7", 308, 21, Underline, contactSite2());
     Label8 = introLabel(page, "Label8", 342, 21, Underline, contactSite3());
+    // The trailing blank is the original's; do not trim it.
     Label9 = introLabel(page, "Label9", 376, 21, Underline,
                         QStringLiteral("Android alkalmazások - Google Play "));
     Label13 = introLabel(
@@ -108,8 +110,8 @@ void TForm1::buildIntroPage()
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::Label5Click() { platform::openUrl(QStringLiteral("mailto:") + contactEmail()); }
-void TForm1::Label6Click() { platform::openUrl(contactHome()); }
-void TForm1::Label7Click() { platform::openUrl(contactSite2()); }
-void TForm1::Label8Click() { platform::openUrl(contactSite3()); }
-void TForm1::Label9Click() { platform::openUrl(contactStore()); }
+void TForm1::Label5Click() { v_effects.openUrl(QStringLiteral("mailto:") + contactEmail()); }
+void TForm1::Label6Click() { v_effects.openUrl(contactHome()); }
+void TForm1::Label7Click() { v_effects.openUrl(contactSite2()); }
+void TForm1::Label8Click() { v_effects.openUrl(contactSite3()); }
+void TForm1::Label9Click() { v_effects.openUrl(contactStore()); }

@@ -6,7 +6,7 @@
 #include "Accessibility.h"
 
 #include "ClickRouter.h"
-#include "ErrorReport.h"
+#include "Effects.h"
 #include "Hint.h"
 #include "SearchStatement.h"
 #include "SqlWaitCursor.h"
@@ -90,10 +90,9 @@ TBitBtn *button(QWidget *page, const char *name, int top, const QString &caption
     btn->setObjectName(QLatin1String(name));
     btn->loadGlyph(glyph);
     btn->setGeometry(48, top, 569, 25);
-    // Neither button is the window's default: Enter in the phrase box starts
-    // nothing. Enter on the focused button itself clicks it, as Space does.
-    btn->setAutoDefault(false);
-    btn->setDefault(false);
+    // Enter on the focused button itself clicks it, as Space does. Enter in
+    // the phrase box starts nothing: a main window, unlike a dialog, has no
+    // default button for it to press.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *enter = new QShortcut(QKeySequence(key), btn);
         enter->setContext(Qt::WidgetShortcut);
@@ -170,7 +169,7 @@ void TForm1::BitBtn1Click()
         Label12->setText(QString::number(FDQuery1->recordCount()));
         selectPage(0);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
 }
 
@@ -184,6 +183,6 @@ void TForm1::BitBtn2Click()
         Label12->setText(QString::number(FDQuery1->recordCount()));
         selectPage(0);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
 }

@@ -1,15 +1,12 @@
-// Start-up and the two ways of ending the program: the show handler that
-// provisions and opens the poem database, the close handler and "Kilépés",
-// both behind the exit question.
+// Start-up: the show handler that provisions and opens the poem database,
+// step by step, each failure with its own box.
 #include "Unit1.h"
 
-#include "ErrorReport.h"
-#include "Prompts.h"
+#include "Effects.h"
+#include "Platform.h"
 #include "Provisioning.h"
 #include "TFDQuery.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -17,17 +14,15 @@
 
 namespace {
 
-const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
-
 // Runs one guarded step: any error becomes the step's own failure box.
 template <typename Step>
-bool guarded(Step &&step, const QString &failureText)
+bool guarded(Effects &effects, Step &&step, const QString &failureText)
 {
     try {
         step();
         return true;
     } catch (...) {
-        prompts::failure(failureText);
+        effects.showStartupFailure(failureText);
         return false;
     }
 }
@@ -41,116 +36,62 @@ void TForm1::FormShow()
 
 bool TForm1::runStartup()
 {
-    const auto stepDone = [this](int step) {
-        if (v_afterStep)
-            v_afterStep(step);
-    };
-
     // 1. The working directory, read once for the whole run. It has no box
     // of its own; a directory that no longer exists goes to the general
     // report, and without a directory there is nothing to start.
     try {
         v_prdir = platform::currentDirectory();
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
         return false;
     }
-    stepDone(1);
+    emit startupStepDone(1);
 
     // 2. The embedded image, in place.
     platform::ImageView image;
-    if (!guarded([&] { image = provisioning::loadImage(); },
+    if (!guarded(v_effects, [&] { image = provisioning::loadImage(); },
                  QStringLiteral("Hiba történt - 1 !")))
         return false;
-    stepDone(2);
+    emit startupStepDone(2);
 
     // 3. Written under an exclusive claim, kept until after the disconnect.
-    if (!guarded([&] { v_claim = provisioning::writeDatabaseFile(v_prdir, image); },
+    if (!guarded(v_effects, [&] { v_claim = provisioning::writeDatabaseFile(v_prdir, image); },
                  QStringLiteral("Hiba történt - 2 !")))
         return false;
     image = platform::ImageView{};
-    stepDone(3);
+    emit startupStepDone(3);
 
     // 4.
     if (!provisioning::databaseFileExists(v_prdir)) {
-        prompts::failure(QStringLiteral("Nem található az adatállomány !"));
+        v_effects.showStartupFailure(QStringLiteral("Nem található az adatállomány !"));
         return false;
     }
     FDConnection1.setDatabase(provisioning::databasePath(v_prdir));
-    stepDone(4);
+    emit startupStepDone(4);
 
     // 5.
-    if (!guarded([&] { FDConnection1.connect(); },
+    if (!guarded(v_effects, [&] { FDConnection1.connect(); },
                  QStringLiteral("Adatállomány nem nyitható meg !")))
         return false;
-    stepDone(5);
+    emit startupStepDone(5);
 
     // 6. The query's own statement, the list-all one.
-    if (!guarded([&] { FDQuery1->open(); }, QStringLiteral("Lekérdezés nem hajtható végre !")))
+    if (!guarded(v_effects, [&] { FDQuery1->open(); }, QStringLiteral("Lekérdezés nem hajtható végre !")))
         return false;
-    stepDone(6);
+    emit startupStepDone(6);
 
     // 7-9 have no failure box of their own: an error goes to the general
     // error report, and the window opens all the same.
     try {
         Edit1->setText(QString());
-        stepDone(7);
+        emit startupStepDone(7);
         Label12->setText(QStringLiteral("0"));
         Label12->setText(QString::number(FDQuery1->recordCount()));
-        stepDone(8);
+        emit startupStepDone(8);
         selectPage(0);
-        stepDone(9);
+        emit startupStepDone(9);
     } catch (const std::exception &error) {
-        showErrorReport(QString::fromUtf8(error.what()));
+        v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
     return true;
-}
-
-void TForm1::shutdown()
-{
-    FDQuery1->close();
-    FDConnection1.disconnect();
-    // Removed while the claim is still held: a copy starting right now
-    // cannot have claimed and rewritten the file we delete.
-    provisioning::removeDatabaseFile(v_prdir);
-    v_claim.reset();
-}
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    if (v_sessionEnding) {
-        event->accept(); // no question, the file stays
-        return;
-    }
-    FormClose(event);
-}
-
-void TForm1::FormClose(QCloseEvent *event)
-{
-    setHintLine(ExitPrompt);
-    if (!prompts::confirmExit(QApplication::activeWindow() ? QApplication::activeWindow() : this)) {
-        event->ignore(); // the prompt stays until the hint line next changes
-        return;
-    }
-    setHintLine(QString());
-    shutdown();
-    event->accept();
-}
-
-void TForm1::Kilps1Click()
-{
-    setHintLine(ExitPrompt);
-    if (prompts::confirmExit(QApplication::activeWindow() ? QApplication::activeWindow() : this)) {
-        shutdown();
-        // Ends the loop without closing the window: the close handler does
-        // not run, so the question is asked once. (quit() would close every
-        // window first and ask again.)
-        QCoreApplication::exit(0);
-    }
-    setHintLine(QString());
-}
-
-void TForm1::sessionEnding()
-{
-    v_sessionEnding = true;
 }

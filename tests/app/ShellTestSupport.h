@@ -3,8 +3,7 @@
 // uses, a temporary working directory per test, the two windows as the
 // entry point makes them, and recorders for the boxes.
 
-#include "ErrorReport.h"
-#include "Prompts.h"
+#include "RecordedEffects.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,13 +18,36 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+
+// Base of the shell's test classes. The application object reports an error
+// that escapes an event handler to `escaped`; a test that provokes one takes
+// it from there, and one left behind fails the test.
+class ShellTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShellTest(RecordedEffects &escaped) : escaped(escaped) {}
+
+protected:
+    RecordedEffects &escaped;
+
+private slots:
+    void cleanup()
+    {
+        const QStringList left = std::exchange(escaped.reports, {});
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("an error escaped a handler: ")
+                                            + left.join(QStringLiteral("; "))));
+    }
+};
 
 // The program's own application object instead of QTEST_MAIN's.
 #define ZELMOR_SHELL_TEST_MAIN(TestClass)                                                 \
     int main(int argc, char **argv)                                                       \
     {                                                                                     \
-        TApplication app(argc, argv);                                                     \
-        TestClass test;                                                                   \
+        RecordedEffects escaped;                                                          \
+        TApplication app(argc, argv, escaped);                                            \
+        TestClass test(escaped);                                                          \
         QTEST_SET_MAIN_SOURCE_PATH                                                        \
         return QTest::qExec(&test, argc, argv);                                           \
     }
@@ -49,12 +71,13 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The two windows, created in the entry point's order.
+// The two windows, created in the entry point's order, making their effects
+// through `effects`.
 struct Program
 {
+    explicit Program(Effects &effects) : form1(effects) { form1.Form2 = &form2; }
     TForm1 form1;
     TForm2 form2{&form1, form1.FDQuery1, form1.DataSource1};
-    Program() { form1.Form2 = &form2; }
 };
 
 // Shows the main window, which runs the start-up, and waits until it is
@@ -68,43 +91,24 @@ inline void showStarted(TForm1 &form)
     QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
-// Replaces the three box sinks for one test and records what reaches them.
-// The exit question answers from `answers` in turn (Yes when they run out)
-// and records what panel 0 showed while it was open.
-class BoxRecorder
+// Records the windows' effects instead of making them (see RecordedEffects)
+// and what panel 0 showed while the exit question was open.
+class BoxRecorder : public RecordedEffects
 {
 public:
-    explicit BoxRecorder(QList<bool> answers = {}) : m_answers(std::move(answers))
+    using RecordedEffects::RecordedEffects;
+
+    bool confirmExit(QWidget *owner) override
     {
-        m_failure = prompts::setFailureSink([this](const QString &text) { failures << text; });
-        m_exit = prompts::setExitSink([this](QWidget *owner) {
-            ++questions;
-            if (auto *form = qobject_cast<TForm1 *>(owner ? owner->window() : nullptr))
-                promptsSeen << form->StatusPanel0->text();
-            else if (panel)
-                promptsSeen << panel->text();
-            return m_answers.isEmpty() ? true : m_answers.takeFirst();
-        });
-        m_report = setErrorReportSink([this](const QString &text) { reports << text; });
-    }
-    ~BoxRecorder()
-    {
-        prompts::setFailureSink(m_failure);
-        prompts::setExitSink(m_exit);
-        setErrorReportSink(m_report);
+        if (auto *form = qobject_cast<TForm1 *>(owner ? owner->window() : nullptr))
+            promptsSeen << form->StatusPanel0->text();
+        else if (panel)
+            promptsSeen << panel->text();
+        return RecordedEffects::confirmExit(owner);
     }
 
-    QStringList failures;
-    QStringList reports;
     QStringList promptsSeen;
-    int questions = 0;
     QLabel *panel = nullptr; // panel 0, when the owner is not the main window
-
-private:
-    QList<bool> m_answers;
-    prompts::FailureSink m_failure;
-    prompts::ExitSink m_exit;
-    ErrorReportSink m_report;
 };
 
 // Lets the event loop run and fall idle (a blocking loop, so the idle

@@ -7,7 +7,6 @@
 #include "Glyph.h"
 #include "Hint.h"
 #include "HintTracker.h"
-#include "Platform.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
@@ -39,7 +38,7 @@ struct Running
 {
     WorkDir dir;
     BoxRecorder boxes;
-    Program p;
+    Program p{boxes};
     TForm1 &form = p.form1;
     TForm2 &viewer = p.form2;
 
@@ -174,9 +173,11 @@ double requiredContrast(const QFont &font)
 
 } // namespace
 
-class DesktopTest : public QObject
+class DesktopTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     // --- high-density screens: run at every scale
@@ -417,25 +418,20 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, target);
-        QStringList opened;
-        const auto previous = platform::setUrlOpener([&](const QString &t) { opened << t; });
-        {
-            Running r;
-            r.form.selectPage(2);
-            auto *label = r.form.TabSheet3->findChild<TLabel *>(name);
-            QVERIFY(label);
-            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
-            QVERIFY(a);
-            QCOMPARE(a->role(), QAccessible::Link);
-            QCOMPARE(a->text(QAccessible::Name), label->text());
-            QAccessibleActionInterface *actions = a->actionInterface();
-            QVERIFY(actions);
-            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-            actions->doAction(QAccessibleActionInterface::pressAction());
-            QCOMPARE(opened, QStringList{target});
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-        }
-        platform::setUrlOpener(previous);
+        Running r;
+        r.form.selectPage(2);
+        auto *label = r.form.TabSheet3->findChild<TLabel *>(name);
+        QVERIFY(label);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Link);
+        QCOMPARE(a->text(QAccessible::Name), label->text());
+        QAccessibleActionInterface *actions = a->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(r.boxes.opened, QStringList{target});
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
     void namesAndRoles()
@@ -557,8 +553,9 @@ int main(int argc, char **argv)
     std::vector<char *> args{argv[0], const_cast<char *>("-reverse"), const_cast<char *>("-stylesheet"),
                              sheet.data()};
     int qtArgc = int(args.size());
-    TApplication app(qtArgc, args.data());
-    DesktopTest test;
+    RecordedEffects escaped;
+    TApplication app(qtArgc, args.data(), escaped);
+    DesktopTest test(escaped);
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "ExitQuestionBox.h"
+#include "SystemEffects.h"
 #include "TFDQuery.h"
 
 #include <QAbstractButton>
@@ -45,9 +46,11 @@ int runKilepes(TForm1 &form)
 
 Q_DECLARE_METATYPE(Path)
 
-class ExitTest : public QObject
+class ExitTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     void exitPaths_data();
@@ -79,7 +82,7 @@ void ExitTest::exitPaths()
 
     WorkDir dir;
     BoxRecorder boxes({yes});
-    Program p;
+    Program p{boxes};
     p.form1.show();
     QVERIFY(p.form1.startedUp());
     p.form1.StatusPanel0->setText(QStringLiteral("előtte"));
@@ -178,7 +181,7 @@ void ExitTest::realQuestion()
         if (const HWND box = systembox::find())
             systembox::press(box, VK_RETURN);
     });
-    const bool answer = prompts::askExitQuestion(&owner);
+    const bool answer = SystemEffects().confirmExit(&owner);
 
     QVERIFY2(seen.found, "no system box on this thread");
     QCOMPARE(seen.openAfter, tries); // the question stood after each
@@ -202,7 +205,7 @@ void ExitTest::realQuestionNo()
         if (const HWND box = systembox::find())
             systembox::click(box, IDNO);
     });
-    QVERIFY(!prompts::askExitQuestion(&owner));
+    QVERIFY(!SystemEffects().confirmExit(&owner));
 }
 
 #else
@@ -271,7 +274,7 @@ void ExitTest::realQuestion()
         seen.afterClose = box->isVisible();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    const bool answer = prompts::askExitQuestion(&owner);
+    const bool answer = SystemEffects().confirmExit(&owner);
 
     QVERIFY(seen.found);
     QVERIFY2(seen.afterEscape, "Escape closed the box");
@@ -295,7 +298,7 @@ void ExitTest::realQuestionNo()
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->button(QMessageBox::No)->click();
     });
-    QVERIFY(!prompts::askExitQuestion(&owner));
+    QVERIFY(!SystemEffects().confirmExit(&owner));
 }
 
 #endif
@@ -304,7 +307,8 @@ void ExitTest::realQuestionNo()
 void ExitTest::kilepesWithRealBoxAsksOnce()
 {
     WorkDir dir;
-    Program p;
+    SystemEffects real;
+    Program p{real};
     p.form1.show();
     QVERIFY(p.form1.startedUp());
 
@@ -346,7 +350,7 @@ void ExitTest::sessionEndAsksNothing()
     WorkDir dir;
     BoxRecorder boxes;
     {
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QVERIFY(p.form1.startedUp());
         QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "Hint.h"
+#include "SystemEffects.h"
 #include "HintTracker.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
@@ -42,14 +43,21 @@ namespace {
 const QString GridHint = QStringLiteral("Dupla klikk: aktuális tétel megtekintése.");
 const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
 
-// A started program whose main window is visible and active.
+// A started program whose main window is visible and active. Its boxes are
+// recorded, the exit question answering from `answers`, or made for real
+// through `real`.
 struct Running
 {
     WorkDir dir;
+    BoxRecorder boxes;
     Program p;
     TForm1 &form = p.form1;
 
-    Running() { showStarted(form); }
+    explicit Running(QList<bool> answers = {}) : boxes(std::move(answers)), p(boxes)
+    {
+        showStarted(form);
+    }
+    explicit Running(SystemEffects &real) : p(real) { showStarted(form); }
 
     QWidget *named(const QString &name) const
     {
@@ -90,9 +98,11 @@ struct Running
 
 } // namespace
 
-class FrameTest : public QObject
+class FrameTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     void frame();
@@ -244,7 +254,8 @@ void FrameTest::boldText()
     QFETCH(QSize, box);
 
     WorkDir dir;
-    Program p;
+    BoxRecorder boxes;
+    Program p{boxes};
     // As the user meets them: the search page's bold controls get their
     // font when the page is first shown.
     p.form1.show();
@@ -311,15 +322,14 @@ void FrameTest::menuByKeyboard()
     QFETCH(int, page);
     QFETCH(int, questions);
 
-    Running r;
-    BoxRecorder boxes({false});
+    Running r({false});
     r.form.selectPage(2);
     QTest::keyClick(&r.form, Qt::Key_L, Qt::AltModifier);
     QTRY_VERIFY(r.form.Lehetsgek1->isVisible());
     QTest::keyClick(r.form.Lehetsgek1, Qt::Key(key));
     QTRY_VERIFY(!r.form.Lehetsgek1->isVisible());
     QCOMPARE(r.form.PageControl1->currentIndex(), page);
-    QCOMPARE(boxes.questions, questions);
+    QCOMPARE(r.boxes.questions, questions);
 }
 
 // Only the links of the introduction page carry a tooltip in this window.
@@ -583,8 +593,7 @@ void FrameTest::hintOfMenu()
 // pointer is the same, and goes when it changes.
 void FrameTest::exitPromptStaysUntilHintChanges()
 {
-    Running r;
-    BoxRecorder boxes({false});
+    Running r({false});
     r.pointAt(r.form.DBGrid1->viewport());
     QCOMPARE(r.settledPanel0(GridHint), GridHint);
 
@@ -601,7 +610,8 @@ void FrameTest::exitPromptStaysUntilHintChanges()
 // pointer goes.
 void FrameTest::exitPromptWhileQuestionOpen()
 {
-    Running r;
+    SystemEffects real;
+    Running r(real);
     r.pointAt(r.form.DBGrid1->viewport());
     QString whileOpen;
 #ifdef Q_OS_WIN
@@ -636,7 +646,8 @@ void FrameTest::exitPromptWhileQuestionOpen()
 void FrameTest::clockTicks()
 {
     WorkDir dir;
-    Program p;
+    BoxRecorder boxes;
+    Program p{boxes};
     QVERIFY(p.form1.Timer1->isActive());
     QCOMPARE(p.form1.Timer1->interval(), 1000);
     QCOMPARE(p.form1.StatusPanel1->text(), QString());
@@ -652,7 +663,8 @@ void FrameTest::clockTicks()
 void FrameTest::overdueTickAfterBusySpell()
 {
     WorkDir dir;
-    Program p;
+    BoxRecorder boxes;
+    Program p{boxes};
     QSignalSpy ticks(p.form1.Timer1, &QTimer::timeout);
     QVERIFY(ticks.wait(2000)); // running
     ticks.clear();

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-class ImageMissingTest : public QObject
+class ImageMissingTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     void failsAtStepTwo();
@@ -20,7 +22,7 @@ void ImageMissingTest::failsAtStepTwo()
     WorkDir dir;
     BoxRecorder boxes;
     {
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 1 !")});
         QVERIFY(!p.form1.startedUp());

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "ApplicationTitle.h"
+#include "SystemEffects.h"
 #include "TDBGrid.h"
 #include "TFDQuery.h"
 
@@ -22,6 +23,9 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -40,9 +44,11 @@ public:
 
 } // namespace
 
-class StartupTest : public QObject
+class StartupTest : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     void normalStart();
@@ -65,18 +71,18 @@ void StartupTest::normalStart()
 {
     WorkDir dir;
     BoxRecorder boxes;
-    Program p;
+    Program p{boxes};
     QCOMPARE(p.form1.PageControl1->currentIndex(), 2); // the layout's active page
     ShowCounter introShows;
     p.form1.TabSheet3->installEventFilter(&introShows);
     int steps = 0;
     bool visibleDuringStartup = false;
-    p.form1.v_afterStep = [&](int) {
+    connect(&p.form1, &TForm1::startupStepDone, [&](int) {
         ++steps;
         const QWindow *window = p.form1.windowHandle();
         if (p.form1.isVisible() || (window && window->isVisible()))
             visibleDuringStartup = true;
-    };
+    });
 
     p.form1.show();
     QCOMPARE(steps, 9);
@@ -112,7 +118,7 @@ void StartupTest::leftOverFileIsReplaced()
         file.write(leftOver);
         file.close();
 
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QVERIFY(p.form1.startedUp());
         QVERIFY(fileBytes(dir.database()) == embeddedCollection());
@@ -141,7 +147,7 @@ void StartupTest::leftOverOfKilledWriter()
     BoxRecorder boxes;
     QString firstTitle;
     {
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QVERIFY(p.form1.startedUp());
         firstTitle = p.form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString();
@@ -157,7 +163,7 @@ void StartupTest::leftOverOfKilledWriter()
     QVERIFY(writer.waitForFinished(5000));
     QVERIFY2(QFileInfo(dir.database() + leftOver).size() > 0, "the writer left nothing behind");
 
-    Program p;
+    Program p{boxes};
     p.form1.show();
     QVERIFY(p.form1.startedUp());
     QVERIFY(boxes.failures.isEmpty());
@@ -200,10 +206,10 @@ void StartupTest::failingStep_data()
     // (the claim) under its name until it is closed.
     QTest::newRow("file gone after the write")
         << Arrange([](const WorkDir &dir, Program &p) {
-               p.form1.v_afterStep = [path = dir.database()](int step) {
+               QObject::connect(&p.form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
                    if (step == 3)
                        QFile::rename(path, path + QStringLiteral(".moved"));
-               };
+               });
            })
         << QStringLiteral("Nem található az adatállomány !") << false;
 
@@ -222,13 +228,13 @@ void StartupTest::failingStep_data()
     // Step 5: a file that is no database, put in its place after the test.
     QTest::newRow("file replaced by no database")
         << Arrange([](const WorkDir &dir, Program &p) {
-               p.form1.v_afterStep = [path = dir.database()](int step) {
+               QObject::connect(&p.form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
                    if (step != 4)
                        return;
                    QFile file(path);
                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                        file.write(QByteArray(8192, 'x'));
-               };
+               });
            })
         << QStringLiteral("Adatállomány nem nyitható meg !") << true;
 
@@ -250,7 +256,7 @@ void StartupTest::failingStep()
     BoxRecorder boxes;
     QString expectedFile;
     {
-        Program p;
+        Program p{boxes};
         arrange(dir, p);
         if (QTest::currentTestFailed())
             return;
@@ -292,7 +298,7 @@ void StartupTest::workingDirectoryGone()
     QDir::setCurrent(gone);
     QVERIFY(QDir().rmdir(gone));
     {
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QDir::setCurrent(dir.path());
         QVERIFY(!p.form1.startedUp());
@@ -326,7 +332,7 @@ void StartupTest::secondCopy()
 
     BoxRecorder boxes;
     {
-        Program p;
+        Program p{boxes};
         p.form1.show();
         QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 2 !")});
         QVERIFY(!p.form1.isVisible());
@@ -348,24 +354,32 @@ void StartupTest::secondCopy()
 }
 
 // Steps 7 to 9 have no box of their own: an error there goes to the general
-// error report, the steps after it are skipped, and the window opens.
+// error report, the steps after it are skipped, and the window opens. Here
+// the database refuses every new statement after step 7, so the count of
+// step 8 fails.
 void StartupTest::laterStepErrorGoesToReport()
 {
     WorkDir dir;
     BoxRecorder boxes;
-    Program p;
-    p.form1.v_afterStep = [](int step) {
-        if (step == 7)
-            throw std::runtime_error("no such column: CIM");
-    };
+    Program p{boxes};
+    connect(&p.form1, &TForm1::startupStepDone, [&p](int step) {
+        if (step != 7)
+            return;
+        sqlite3_set_authorizer(
+            p.form1.FDConnection1.handle(),
+            [](void *, int, const char *, const char *, const char *, const char *) {
+                return SQLITE_DENY;
+            },
+            nullptr);
+    });
     p.form1.show();
     QVERIFY(boxes.failures.isEmpty());
-    QCOMPARE(boxes.reports, QStringList{QStringLiteral("no such column: CIM")});
+    QCOMPARE(boxes.reports, QStringList{QStringLiteral("not authorized")});
     QVERIFY(p.form1.startedUp());
     QVERIFY(p.form1.isVisible());
-    QCOMPARE(p.form1.Edit1->text(), QString());        // step 7 ran
-    QCOMPARE(p.form1.Label12->text(), QStringLiteral("0")); // step 8 did not
-    QCOMPARE(p.form1.PageControl1->currentIndex(), 2);      // nor step 9
+    QCOMPARE(p.form1.Edit1->text(), QString());             // step 7 ran
+    QCOMPARE(p.form1.Label12->text(), QStringLiteral("0")); // step 8 failed at the count
+    QCOMPARE(p.form1.PageControl1->currentIndex(), 2);      // step 9 did not run
 }
 
 namespace {
@@ -385,11 +399,10 @@ public:
 // own text instead of unwinding through Qt.
 void StartupTest::handlerErrorGoesToReport()
 {
-    BoxRecorder boxes;
     Throwing target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
-    QCOMPARE(boxes.reports, QStringList{QStringLiteral("database is locked")});
+    QCOMPARE(std::exchange(escaped.reports, {}), QStringList{QStringLiteral("database is locked")});
 }
 
 // The real box: the step's text, no icon, one OK, the application title.
@@ -413,7 +426,7 @@ void StartupTest::realFailureBox()
         answered = true;
         QTest::keyClick(box, Qt::Key_Return);
     });
-    prompts::showFailureBox(QStringLiteral("Hiba történt - 1 !"));
+    SystemEffects().showStartupFailure(QStringLiteral("Hiba történt - 1 !"));
     QVERIFY(answered);
     QCOMPARE(seenText, QStringLiteral("Hiba történt - 1 !"));
     QCOMPARE(seenTitle, applicationTitle());
@@ -436,7 +449,7 @@ void StartupTest::realErrorReportBox()
         seenIcon = box->icon();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    showErrorReport(QStringLiteral("pattern too complex"));
+    SystemEffects().showErrorReport(QStringLiteral("pattern too complex"));
     QCOMPARE(seenText, QStringLiteral("pattern too complex"));
     QCOMPARE(seenTitle, applicationTitle());
     QCOMPARE(seenIcon, QMessageBox::Critical);

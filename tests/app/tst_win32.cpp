@@ -4,6 +4,7 @@
 // question's owner. Under Wine this needs a display.
 
 #include "ShellTestSupport.h"
+#include "SystemEffects.h"
 #include "SystemQuestionBox.h"
 
 #include <QApplication>
@@ -56,9 +57,11 @@ Frame frameOfModal(const std::function<void()> &open, Find find,
 
 } // namespace
 
-class Win32Test : public QObject
+class Win32Test : public ShellTest
 {
     Q_OBJECT
+public:
+    using ShellTest::ShellTest;
 
 private slots:
     void initTestCase();
@@ -93,7 +96,8 @@ void Win32Test::singleFixedFrame()
     QFETCH(QSize, client);
 
     WorkDir dir;
-    Program p;
+    SystemEffects real;
+    Program p{real};
     p.form1.show();
     QVERIFY(p.form1.startedUp());
 
@@ -107,7 +111,7 @@ void Win32Test::singleFixedFrame()
         p.form2.hide();
     } else if (window == QLatin1String("failure")) {
         frame = frameOfModal(
-            [] { prompts::showFailureBox(QStringLiteral("Hiba történt - 2 !")); },
+            [&real] { real.showStartupFailure(QStringLiteral("Hiba történt - 2 !")); },
             [] {
                 QWidget *box = QApplication::activeModalWidget();
                 return box ? nativeOf(box) : HWND(nullptr);
@@ -117,7 +121,7 @@ void Win32Test::singleFixedFrame()
                     box->accept();
             });
     } else {
-        frame = frameOfModal([&p] { prompts::askExitQuestion(&p.form1); },
+        frame = frameOfModal([&p, &real] { real.confirmExit(&p.form1); },
                              [] { return systembox::find(); },
                              [](HWND box) { systembox::click(box, IDNO); });
     }
@@ -137,7 +141,8 @@ void Win32Test::singleFixedFrame()
 void Win32Test::exitQuestionIsOwnedByTheMainWindow()
 {
     WorkDir dir;
-    Program p;
+    SystemEffects real;
+    Program p{real};
     p.form1.show();
     QVERIFY(p.form1.startedUp());
     const HWND main = nativeOf(&p.form1);
@@ -161,8 +166,9 @@ void Win32Test::exitQuestionIsOwnedByTheMainWindow()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "windows");
-    TApplication app(argc, argv);
-    Win32Test test;
+    RecordedEffects escaped;
+    TApplication app(argc, argv, escaped);
+    Win32Test test(escaped);
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

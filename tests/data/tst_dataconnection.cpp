@@ -64,17 +64,6 @@ private slots:
     }
     void cleanup() { m_copy.reset(); }
 
-    void paramsAreFixed()
-    {
-        TFDConnection connection;
-        const QStringList fixed{"DriverID=SQLite", "CacheSize=500", "JournalMode=Off"};
-        QCOMPARE(connection.params(), fixed);
-        connection.setDatabase(m_copy->path());
-        QCOMPARE(connection.params(), fixed + QStringList{"Database=" + m_copy->path()});
-        QCOMPARE(connection.database(), m_copy->path());
-        QVERIFY(!connection.connected());
-    }
-
     void settingsAreApplied_data()
     {
         QTest::addColumn<QByteArray>("pragma");

@@ -15,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include "Platform.h"
 #include "StartedForms.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
@@ -82,9 +81,8 @@ class ClickTest : public QObject
 private slots:
     void init()
     {
-        m_forms = std::make_unique<StartedForms>();
-        m_opened.clear();
-        m_previousOpener = platform::setUrlOpener([this](const QString &t) { m_opened << t; });
+        m_effects = RecordedEffects();
+        m_forms = std::make_unique<StartedForms>(m_effects);
         // Past anything Qt Test has stamped so far, going on with real time.
         m_base = quint64(QTest::lastMouseTimestamp) + 100000;
         m_clock.start();
@@ -98,7 +96,6 @@ private slots:
     {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_doubleClickInterval);
         QTest::lastMouseTimestamp = int(now() + 1000);
-        platform::setUrlOpener(m_previousOpener);
         m_forms.reset();
     }
 
@@ -176,14 +173,14 @@ private slots:
         const QPoint on(f.Label6->width() / 2, 10);
         QTest::mouseDClick(f.Label6, Qt::LeftButton, {}, on);
         QTest::mouseRelease(f.Label6, Qt::LeftButton, {}, on);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_effects.opened.size(), 1);
 
         // A true pair on the link asks once.
-        m_opened.clear();
+        m_effects.opened.clear();
         QTest::mouseClick(f.Label6, Qt::LeftButton, {}, on);
         QTest::mouseDClick(f.Label6, Qt::LeftButton, {}, on);
         QTest::mouseRelease(f.Label6, Qt::LeftButton, {}, on);
-        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_effects.opened.size(), 1);
     }
 
     // A click on the start button while a search holds the thread (the
@@ -305,9 +302,8 @@ private:
         return released;
     }
 
+    RecordedEffects m_effects;
     std::unique_ptr<StartedForms> m_forms;
-    QStringList m_opened;
-    platform::UrlOpener m_previousOpener;
     quint64 m_base = 0;
     QElapsedTimer m_clock;
     int m_doubleClickInterval = 0;

@@ -10,7 +10,6 @@
 
 #include "Hint.h"
 #include "HintTracker.h"
-#include "Platform.h"
 #include "StartedForms.h"
 #include "TLabel.h"
 #include "TahomaFont.h"
@@ -52,16 +51,14 @@ private slots:
 
     void init()
     {
-        m_opened.clear();
-        m_previousOpener = platform::setUrlOpener([this](const QString &t) { m_opened << t; });
-        m_forms = std::make_unique<StartedForms>();
+        m_effects = RecordedEffects();
+        m_forms = std::make_unique<StartedForms>(m_effects);
         m_forms->form1->selectPage(2);
     }
 
     void cleanup()
     {
         m_forms.reset();
-        platform::setUrlOpener(m_previousOpener);
     }
 
     void labels_data()
@@ -182,7 +179,7 @@ private slots:
         const int pageBefore = f.PageControl1->currentIndex();
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, page->mapTo(&f, at));
 
-        QCOMPARE(m_opened, target.isEmpty() ? QStringList() : QStringList{target});
+        QCOMPARE(m_effects.opened, target.isEmpty() ? QStringList() : QStringList{target});
         QCOMPARE(f.PageControl1->currentIndex(), pageBefore);
     }
 
@@ -194,7 +191,7 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
         const QString site3 = setting(ZELMOR_CONTACT_SITE3);
-        QCOMPARE(m_opened, (QStringList{site3, site3}));
+        QCOMPARE(m_effects.opened, (QStringList{site3, site3}));
     }
 
     // The second press of a double click is not another click.
@@ -203,7 +200,7 @@ private slots:
         TForm1 &f = *m_forms->form1;
         const QPoint at = f.Label9->mapTo(&f, QPoint(300, 10));
         QTest::mouseDClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(m_opened, QStringList{setting(ZELMOR_CONTACT_STORE)});
+        QCOMPARE(m_effects.opened, QStringList{setting(ZELMOR_CONTACT_STORE)});
     }
 
     // A press dragged off the link before release is no click.
@@ -212,9 +209,9 @@ private slots:
         TForm1 &f = *m_forms->form1;
         QTest::mousePress(f.Label6, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
         QTest::mouseRelease(f.Label6, Qt::LeftButton, Qt::NoModifier, QPoint(300, 60));
-        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(m_effects.opened, QStringList());
         QTest::mouseClick(f.Label6, Qt::RightButton, Qt::NoModifier, QPoint(300, 10));
-        QCOMPARE(m_opened, QStringList());
+        QCOMPARE(m_effects.opened, QStringList());
     }
 
 private:
@@ -232,9 +229,8 @@ private:
         return labels.value(name);
     }
 
+    RecordedEffects m_effects;
     std::unique_ptr<StartedForms> m_forms;
-    QStringList m_opened;
-    platform::UrlOpener m_previousOpener;
 };
 
 QTEST_MAIN(IntroPageTest)

@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <vector>
 
-#include "ErrorReport.h"
 #include "HintTracker.h"
 #include "SearchStatement.h"
 #include "SqlWaitCursor.h"
@@ -46,21 +46,27 @@ class SearchPageTest : public QObject
         QString text;
         bool overrideCursor;
     };
+    class ReportRecorder : public RecordedEffects
+    {
+    public:
+        void showErrorReport(const QString &text) override
+        {
+            RecordedEffects::showErrorReport(text);
+            seen.push_back({text, QApplication::overrideCursor() != nullptr});
+        }
+        std::vector<Report> seen;
+    };
 
 private slots:
     void init()
     {
-        m_reports.clear();
-        m_previousSink = setErrorReportSink([this](const QString &text) {
-            m_reports.push_back({text, QApplication::overrideCursor() != nullptr});
-        });
-        m_forms = std::make_unique<StartedForms>();
+        m_effects = ReportRecorder();
+        m_forms = std::make_unique<StartedForms>(m_effects);
     }
 
     void cleanup()
     {
         m_forms.reset();
-        setErrorReportSink(m_previousSink);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
@@ -124,7 +130,7 @@ private slots:
 
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
 
-        QVERIFY(m_reports.empty());
+        QVERIFY(m_effects.seen.empty());
         QCOMPARE(f.Label12->text(), QString::number(hits));
         // The number is shown whole, not cut at the layout's 7 px.
         QVERIFY(f.Label12->width() >= f.Label12->fontMetrics().horizontalAdvance(f.Label12->text()));
@@ -153,7 +159,7 @@ private slots:
         f.selectPage(1);
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
 
-        QVERIFY(m_reports.empty());
+        QVERIFY(m_effects.seen.empty());
         QCOMPARE(f.Edit1->text(), QString());
         QCOMPARE(f.Label12->text(), QStringLiteral("406"));
         QCOMPARE(f.FDQuery1->sql(), statements::listAll());
@@ -209,7 +215,7 @@ private slots:
         QTest::keyClick(target, Qt::Key(key),
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 
-        QVERIFY(m_reports.empty());
+        QVERIFY(m_effects.seen.empty());
         QCOMPARE(f.Label12->text(), button == 1 ? QStringLiteral("23") : QStringLiteral("406"));
         QCOMPARE(f.Edit1->text(), button == 1 ? QStringLiteral("méh") : QString());
         QCOMPARE(f.PageControl1->currentIndex(), 0);
@@ -243,14 +249,14 @@ private slots:
 
         QVERIFY(!QApplication::overrideCursor());
         if (!fails) {
-            QVERIFY(m_reports.empty());
+            QVERIFY(m_effects.seen.empty());
             QCOMPARE(f.Label12->text(), QStringLiteral("0"));
             QCOMPARE(f.PageControl1->currentIndex(), 0);
             return;
         }
-        QCOMPARE(int(m_reports.size()), 1);
-        QCOMPARE(m_reports[0].text, QStringLiteral("LIKE or GLOB pattern too complex"));
-        QVERIFY2(!m_reports[0].overrideCursor, "the default pointer is back before the report");
+        QCOMPARE(int(m_effects.seen.size()), 1);
+        QCOMPARE(m_effects.seen[0].text, QStringLiteral("LIKE or GLOB pattern too complex"));
+        QVERIFY2(!m_effects.seen[0].overrideCursor, "the default pointer is back before the report");
         QVERIFY(!f.FDQuery1->active());
         QCOMPARE(f.DBGrid1->gridModel()->rowCount(), 0);
         QCOMPARE(f.Label12->text(), QStringLiteral("406"));
@@ -259,7 +265,7 @@ private slots:
 
         // A reset afterwards recovers everything.
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
-        QCOMPARE(int(m_reports.size()), 1);
+        QCOMPARE(int(m_effects.seen.size()), 1);
         QCOMPARE(f.Label12->text(), QStringLiteral("406"));
         QCOMPARE(f.Edit1->text(), QString());
     }
@@ -278,9 +284,9 @@ private slots:
 
         QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
 
-        QCOMPARE(int(m_reports.size()), 1);
-        QVERIFY(!m_reports[0].text.isEmpty());
-        QVERIFY(!m_reports[0].overrideCursor);
+        QCOMPARE(int(m_effects.seen.size()), 1);
+        QVERIFY(!m_effects.seen[0].text.isEmpty());
+        QVERIFY(!m_effects.seen[0].overrideCursor);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(f.Edit1->text(), QStringLiteral("méh"));
         QCOMPARE(f.Label12->text(), QStringLiteral("23"));
@@ -386,9 +392,8 @@ private:
         return names;
     }
 
+    ReportRecorder m_effects;
     std::unique_ptr<StartedForms> m_forms;
-    std::vector<Report> m_reports;
-    ErrorReportSink m_previousSink;
 };
 
 QTEST_MAIN(SearchPageTest)

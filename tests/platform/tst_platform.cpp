@@ -139,7 +139,6 @@ private slots:
     void fileExists();
     void removeFile_data();
     void removeFile();
-    void openUrlGoesToReplacedOpener();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -545,19 +544,6 @@ void TestPlatform::removeFile()
         expected.removeOne(name);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), expected);
     QCOMPARE(readFile(QStringLiteral("file")), name == QLatin1String("file") ? QByteArray() : QByteArray("poem"));
-}
-
-void TestPlatform::openUrlGoesToReplacedOpener()
-{
-    QStringList opened;
-    platform::UrlOpener previous =
-        platform::setUrlOpener([&opened](const QString &target) { opened << target; });
-    QVERIFY(previous);
-    platform::openUrl(QStringLiteral("mailto:olvaso@example.org"));
-    platform::openUrl(QStringLiteral("https://www.example.org"));
-    platform::setUrlOpener(std::move(previous));
-    QCOMPARE(opened, (QStringList{QStringLiteral("mailto:olvaso@example.org"),
-                                  QStringLiteral("https://www.example.org")}));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

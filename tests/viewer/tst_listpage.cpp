@@ -21,6 +21,7 @@
 #include "TDBGridModel.h"
 #include "TDBNavigator.h"
 #include "TFDQuery.h"
+#include "RecordedEffects.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -30,6 +31,7 @@ class TestListPage : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
+    RecordedEffects effects;
     std::unique_ptr<TForm1> form1;
     TForm2 *form2 = nullptr;
 
@@ -82,7 +84,8 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(dir->path()));
-        form1 = std::make_unique<TForm1>();
+        effects = RecordedEffects();
+        form1 = std::make_unique<TForm1>(effects);
         form2 = new TForm2(form1.get(), form1->FDQuery1, form1->DataSource1);
         form1->Form2 = form2;
         form1->show(); // runs the start-up sequence
