@@ -7,23 +7,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QScopeGuard>
 
 namespace prompts {
-namespace {
-
-bool &systemBoxShown()
-{
-    static bool shown = false;
-    return shown;
-}
-
-} // namespace
-
-bool systemBoxOpen()
-{
-    return systemBoxShown();
-}
 
 void showErrorReportBox(const QString &text)
 {
@@ -49,8 +34,6 @@ bool askExitQuestion(QWidget *owner)
     quintptr native = 0;
     if (owner && QGuiApplication::platformName() == QLatin1String("windows"))
         native = quintptr(owner->window()->winId());
-    systemBoxShown() = true;
-    const auto shown = qScopeGuard([] { systemBoxShown() = false; });
     return platform::askYesNo(native, ExitQuestionBox::caption(), ExitQuestionBox::question());
 #else
     ExitQuestionBox box(owner);

@@ -18,8 +18,4 @@ void showFailureBox(const QString &text);
 // The exit question, owned by `owner`; true on Yes.
 bool askExitQuestion(QWidget *owner);
 
-// True while the system's own box is open (the exit question on Windows),
-// which is no window of Qt's: nothing in Qt tells that it is up.
-bool systemBoxOpen();
-
 } // namespace prompts

@@ -1,7 +1,6 @@
 #include "HintTracker.h"
 
 #include "Hint.h"
-#include "Prompts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -79,10 +78,9 @@ void HintTracker::update()
         setCurrent(hint::longPart(actionHint(m_bar->activeAction())));
         return;
     }
-    // A message box, the system's own or one that stands for it, is no
-    // control of the program: while it is up the hint line keeps what it
-    // shows (the exit prompt during the exit question).
-    if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) || prompts::systemBoxOpen())
+    // A message box is no control of the program: while it is up the hint
+    // line keeps what it shows.
+    if (m_held || qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
         return;
     setCurrent(hintUnderPointer());
 }

@@ -51,6 +51,11 @@ public:
 
     QString current() const { return m_current; }
 
+    // While held, the hint line keeps what it shows, whatever the pointer
+    // does: the exit prompt while the exit question is up, which on
+    // Windows is the system's own box, no window of Qt's.
+    void hold(bool held) { m_held = held; }
+
     // The idle step: follows the pointer unless a menu or a message box is
     // open.
     void update();
@@ -67,6 +72,7 @@ private:
     void setCurrent(const QString &hint);
 
     QPointer<QLabel> m_line;
+    bool m_held = false;
     QPointer<QWidget> m_window;
     QPointer<QMenuBar> m_bar;
     QString m_current;

@@ -4,11 +4,13 @@
 #include "Unit1.h"
 
 #include "Effects.h"
+#include "HintTracker.h"
 #include "Provisioning.h"
 #include "TFDQuery.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 
 namespace {
 
@@ -42,6 +44,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::exitConfirmed()
 {
     setHintLine(ExitPrompt);
+    v_hints->hold(true);
+    const auto release = qScopeGuard([this] { v_hints->hold(false); });
     QWidget *active = QApplication::activeWindow();
     return v_effects.confirmExit(active ? active : this);
 }

@@ -5,6 +5,7 @@
 
 #include "ExitQuestionBox.h"
 #include "SystemEffects.h"
+#include "TDBGrid.h"
 #include "TFDQuery.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QWindow>
 
@@ -55,6 +58,7 @@ public:
 private slots:
     void exitPaths_data();
     void exitPaths();
+    void promptKeptWhileAsked();
     void realQuestion_data();
     void realQuestion();
     void realQuestionNo();
@@ -113,6 +117,36 @@ void ExitTest::exitPaths()
         QVERIFY(p.form1.FDQuery1->active());
         QVERIFY(fileBytes(dir.database()) == embeddedCollection());
     }
+}
+
+// The question may be a box that is no window of Qt's (the system's own, on
+// Windows): while it is up, the pointer crosses a control with a hint and the
+// loop falls idle, yet the hint line keeps the exit prompt.
+void ExitTest::promptKeptWhileAsked()
+{
+    struct Wandering : BoxRecorder
+    {
+        using BoxRecorder::BoxRecorder;
+        bool confirmExit(QWidget *owner) override
+        {
+            auto *form = qobject_cast<TForm1 *>(owner->window());
+            QWidget *grid = form->DBGrid1->viewport();
+            QTest::mouseMove(grid, grid->rect().center());
+            runLoop(300);
+            return BoxRecorder::confirmExit(owner);
+        }
+    };
+
+    WorkDir dir;
+    Wandering boxes({false});
+    Program p{boxes};
+    showStarted(p.form1);
+    QWidget *tabs = p.form1.PageControl1->tabBar();
+    QTest::mouseMove(tabs, tabs->rect().center());
+    runLoop(100);
+
+    QVERIFY(!p.form1.close());
+    QCOMPARE(boxes.promptsSeen, QStringList{ExitPrompt});
 }
 
 #ifdef Q_OS_WIN
