@@ -65,7 +65,8 @@ void centreFrame(QWidget *window)
     frame.moveCenter(screen->availableGeometry().center());
     // Placed by its inside: QWidget::move() would take the frame's offset
     // from what the widget last learnt of it, which may still be nothing.
-    window->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
+    window->setGeometry(
+        QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
 }
 
 void centreFrameWhenShown(QWidget *window)

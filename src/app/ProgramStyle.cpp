@@ -19,8 +19,7 @@ class DeferredIconEngine : public QIconEngine
 public:
     DeferredIconEngine(QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
         : m_style(style), m_which(which), m_widget(const_cast<QWidget *>(widget))
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -68,7 +67,8 @@ bool wholeScale(qreal scale)
 
 } // namespace
 
-ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key) {}
+ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key)
+{}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption *option,
                                  const QWidget *widget) const

@@ -84,7 +84,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 bool TApplication::isDark(const QPalette &palette)
 {
-    return luminance(palette.color(QPalette::Window)) < luminance(palette.color(QPalette::WindowText));
+    return luminance(palette.color(QPalette::Window))
+           < luminance(palette.color(QPalette::WindowText));
 }
 
 bool TApplication::event(QEvent *event)

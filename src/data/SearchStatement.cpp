@@ -17,8 +17,7 @@ QString search(const QString &phrase)
     pattern.replace(QLatin1Char('\''), QLatin1String("''"));
     const QString quoted = QLatin1Char('\'') + pattern + QLatin1Char('\'');
     return QLatin1String("Select * FROM tbl_Data WHERE CIM like ") + quoted
-         + QLatin1String(" or DATUM like ") + quoted
-         + QLatin1String(" or VERS like ") + quoted;
+           + QLatin1String(" or DATUM like ") + quoted + QLatin1String(" or VERS like ") + quoted;
 }
 
 void swap(TFDQuery &query, const QString &text)

@@ -2,7 +2,8 @@
 
 #include "TFDQuery.h"
 
-TDataSource::TDataSource(QObject *parent) : QObject(parent) {}
+TDataSource::TDataSource(QObject *parent) : QObject(parent)
+{}
 
 void TDataSource::setDataSet(TFDQuery *query)
 {

@@ -20,11 +20,8 @@ using DatabaseHandle = std::unique_ptr<sqlite3, CloseDatabase>;
 // Exclusive locking keeps the file claimed from the first read until the
 // disconnect; with the journal off SQLite never writes a file beside it.
 constexpr const char *ConnectSettings[] = {
-    "PRAGMA cache_size = 500",
-    "PRAGMA locking_mode = EXCLUSIVE",
-    "PRAGMA synchronous = OFF",
-    "PRAGMA journal_mode = OFF",
-    "PRAGMA foreign_keys = ON",
+    "PRAGMA cache_size = 500",   "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = OFF",
+    "PRAGMA journal_mode = OFF", "PRAGMA foreign_keys = ON",
 };
 
 QString errorOf(sqlite3 *db)

@@ -88,8 +88,8 @@ TFDQuery::Statement TFDQuery::prepare(const QString &sql) const
     sqlite3 *db = m_connection->handle();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1,
-                                      &raw, nullptr);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()) + 1, &raw,
+                                      nullptr);
     Statement stmt(raw);
     if (rc != SQLITE_OK)
         throw DataError(errorOf(db));
@@ -114,7 +114,8 @@ int TFDQuery::recordCount()
     if (m_count >= 0)
         return m_count;
 
-    const Statement stmt = prepare(QStringLiteral("SELECT COUNT(*) FROM (") + m_sql + QLatin1Char(')'));
+    const Statement stmt = prepare(QStringLiteral("SELECT COUNT(*) FROM (") + m_sql
+                                   + QLatin1Char(')'));
     if (sqlite3_step(stmt.get()) != SQLITE_ROW)
         throw DataError(errorOf(m_connection->handle()));
     const sqlite3_int64 count = sqlite3_column_int64(stmt.get(), 0);

@@ -35,7 +35,8 @@ namespace {
 [[noreturn]] void fail(const QString &what, int err)
 {
     const std::string reason = std::generic_category().message(err);
-    throw PlatformError(QStringLiteral("%1: %2").arg(what, QString::fromStdString(reason)).toStdString());
+    throw PlatformError(
+        QStringLiteral("%1: %2").arg(what, QString::fromStdString(reason)).toStdString());
 }
 
 [[noreturn]] void fail(const QString &what, const QString &path, int err)

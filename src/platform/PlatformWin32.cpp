@@ -15,9 +15,9 @@ namespace {
 QString systemMessage(DWORD code)
 {
     wchar_t *buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     const QString text = length != 0 ? QString::fromWCharArray(buffer, int(length)).trimmed()
                                      : QStringLiteral("System error %1").arg(code);
     LocalFree(buffer);
@@ -144,8 +144,8 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
     // the lock first goes on, the other gives up here, before it cuts. The
     // handle asks for writing only, so that step 3 can shut readers out
     // while it stays open.
-    FileHandle file = openFile(name, GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    FileHandle file = openFile(
+        name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (!file) {
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot open %1").arg(path), error);
@@ -153,7 +153,8 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
     OVERLAPPED where{};
     where.Offset = DWORD(kClaimOffset & 0xFFFFFFFFu);
     where.OffsetHigh = DWORD(kClaimOffset >> 32);
-    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &where)) {
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot claim %1").arg(path), error);
     }

@@ -224,9 +224,8 @@ void ClickRouter::deliver(QWidget *target, QEvent::Type type, const QMouseEvent 
                           QPoint windowPos)
 {
     const QPointF local = target->mapFrom(target->window(), windowPos);
-    QMouseEvent routed(type, local, QPointF(windowPos), event->globalPosition(),
-                       event->button(), event->buttons(), event->modifiers(),
-                       event->pointingDevice());
+    QMouseEvent routed(type, local, QPointF(windowPos), event->globalPosition(), event->button(),
+                       event->buttons(), event->modifiers(), event->pointingDevice());
     routed.setTimestamp(event->timestamp());
     const bool outer = m_delivering;
     m_delivering = true;

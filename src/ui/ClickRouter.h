@@ -69,7 +69,7 @@ private:
     {
         QPointer<QWidget> window;
         std::vector<Spot> spots;
-        quint64 after = 0;   // the last input read before it
+        quint64 after = 0;                                   // the last input read before it
         quint64 until = std::numeric_limits<quint64>::max(); // open while busy
         bool busy = false;
         void collect(QWidget *widget, const QRect &clip);
@@ -84,8 +84,7 @@ private:
     bool routeBusyPress(QWidget *receiver, QMouseEvent *event);
     bool routeGrabbed(QWidget *receiver, QMouseEvent *event);
     bool pairPress(QWidget *receiver, QMouseEvent *event);
-    void deliver(QWidget *target, QEvent::Type type, const QMouseEvent *event,
-                 QPoint windowPos);
+    void deliver(QWidget *target, QEvent::Type type, const QMouseEvent *event, QPoint windowPos);
 
     QElapsedTimer m_clock;
     // The smallest (clock - timestamp) over the input read so far: the input

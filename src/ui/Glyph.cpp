@@ -40,8 +40,9 @@ std::optional<Glyph> refuse(QString *error, const QString &why)
 std::optional<Glyph> Glyph::fromBmp(const QByteArray &bytes, QString *error)
 {
     if (bytes.size() != FileSize)
-        return refuse(error, QStringLiteral("glyph file is %1 bytes, not %2")
-                                 .arg(bytes.size()).arg(FileSize));
+        return refuse(
+            error,
+            QStringLiteral("glyph file is %1 bytes, not %2").arg(bytes.size()).arg(FileSize));
     if (bytes.at(0) != 'B' || bytes.at(1) != 'M')
         return refuse(error, QStringLiteral("not a BMP file"));
     if (u32(bytes, 2) != FileSize)
@@ -53,7 +54,8 @@ std::optional<Glyph> Glyph::fromBmp(const QByteArray &bytes, QString *error)
     const qint32 width = i32(bytes, 18);
     const qint32 height = i32(bytes, 22);
     if (width != Width || (height != Height && height != -Height))
-        return refuse(error, QStringLiteral("image is %1 x %2, not 32 x 16").arg(width).arg(height));
+        return refuse(error,
+                      QStringLiteral("image is %1 x %2, not 32 x 16").arg(width).arg(height));
     if (u16(bytes, 26) != 1)
         return refuse(error, QStringLiteral("plane count is not 1"));
     if (u16(bytes, 28) != 4)

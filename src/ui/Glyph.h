@@ -29,10 +29,10 @@ public:
 
 private:
     Glyph(QImage enabled, QImage disabled, QRgb transparent)
-        : m_enabled(std::move(enabled)), m_disabled(std::move(disabled)),
-          m_transparent(transparent) {}
+        : m_enabled(std::move(enabled)), m_disabled(std::move(disabled)), m_transparent(transparent)
+    {}
 
-    QImage m_enabled;  // ARGB32, transparent pixels have alpha 0
+    QImage m_enabled; // ARGB32, transparent pixels have alpha 0
     QImage m_disabled;
     QRgb m_transparent;
 };

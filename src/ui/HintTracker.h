@@ -77,7 +77,7 @@ private:
     QPointer<QMenuBar> m_bar;
     QString m_current;
 
-    QPoint m_pointer;                 // global, as the last event gave it
-    QPointer<QWidget> m_pointerIn;    // the program's window under it; none outside
-    bool m_pointerInUnknown = false;  // to be asked of the window system
+    QPoint m_pointer;                // global, as the last event gave it
+    QPointer<QWidget> m_pointerIn;   // the program's window under it; none outside
+    bool m_pointerInUnknown = false; // to be asked of the window system
 };

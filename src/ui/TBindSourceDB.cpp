@@ -6,8 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-TBindSourceDB::TBindSourceDB(TFDQuery *dataSet, QObject *parent)
-    : QObject(parent), m_query(dataSet)
+TBindSourceDB::TBindSourceDB(TFDQuery *dataSet, QObject *parent) : QObject(parent), m_query(dataSet)
 {
     if (m_query) {
         connect(m_query, &TFDQuery::activeChanged, this, &TBindSourceDB::reopened);

@@ -39,12 +39,14 @@ class CrispIconEngine : public QIconEngine
 {
 public:
     CrispIconEngine(QImage normal, QImage disabled)
-        : m_normal(std::move(normal)), m_disabled(std::move(disabled)) {}
+        : m_normal(std::move(normal)), m_disabled(std::move(disabled))
+    {}
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
         const QImage &source = mode == QIcon::Disabled ? m_disabled : m_normal;
-        return QPixmap::fromImage(source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        return QPixmap::fromImage(
+            source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -150,9 +152,17 @@ void TDBNavigator::click(Button which)
     if (!q || !q->active())
         return;
     switch (which) {
-    case First: q->first(); break;
-    case Prior: q->prior(); break;
-    case Next: q->next(); break;
-    case Last: q->last(); break;
+    case First:
+        q->first();
+        break;
+    case Prior:
+        q->prior();
+        break;
+    case Next:
+        q->next();
+        break;
+    case Last:
+        q->last();
+        break;
     }
 }

@@ -4,8 +4,7 @@
 
 #include <QMouseEvent>
 
-TLabel::TLabel(QWidget *parent)
-    : QLabel(parent)
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
     // Captions come from build settings and fixed texts: never rich text.
     setTextFormat(Qt::PlainText);

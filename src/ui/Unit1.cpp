@@ -9,9 +9,9 @@
 #include "HintTracker.h"
 #include "Platform.h"
 #include "SessionEndWatcher.h"
-#include "TahomaFont.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
+#include "TahomaFont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,8 +67,7 @@ QFont systemFont(const QWidget *widget)
 
 } // namespace
 
-TForm1::TForm1(Effects &effects, QWidget *parent)
-    : QMainWindow(parent), v_effects(effects)
+TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effects(effects)
 {
     accessibility::install();
     FDQuery1 = new TFDQuery(FDConnection1, this);
@@ -122,9 +121,11 @@ void TForm1::buildFrame()
     menuBar()->setFont(systemFont(menuBar()));
     Lehetsgek1 = menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
     HintTracker::setActionHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
-    Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"), QStringLiteral("Adatok megtekintése !"));
+    Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"),
+                        QStringLiteral("Adatok megtekintése !"));
     Keress1 = menuItem(Lehetsgek1, QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !"));
-    Bemutatkozs1 = menuItem(Lehetsgek1, QStringLiteral("&Bemutatkozás"), QStringLiteral("Névjegy !"));
+    Bemutatkozs1 = menuItem(Lehetsgek1, QStringLiteral("&Bemutatkozás"),
+                            QStringLiteral("Névjegy !"));
     N1 = Lehetsgek1->addSeparator();
     // "hasznáéatának" is spelt as the original program shows it; do not
     // correct it.

@@ -24,7 +24,9 @@ class TFDQuery;
 class TForm2;
 class TLabel;
 class HintTracker;
-namespace platform { class FileClaim; }
+namespace platform {
+class FileClaim;
+}
 
 // The main window: poem list, search and introduction pages, menu, hint line
 // and clock. It owns the connection, the query and the data source. Its
@@ -142,9 +144,9 @@ private:
     void buildSearchPage(); // Unit1Search.cpp
     void buildIntroPage();  // Unit1Intro.cpp
     void pageChanged(int index);
-    bool runStartup();      // Unit1Startup.cpp: steps 1-9; false after a failed step's box
-    bool exitConfirmed();   // Unit1Exit.cpp: the exit prompt and question; true on Yes
-    void shutdown();        // Unit1Exit.cpp: the shutdown steps after a Yes
+    bool runStartup();    // Unit1Startup.cpp: steps 1-9; false after a failed step's box
+    bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
+    void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes
 
     Effects &v_effects;
     std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect

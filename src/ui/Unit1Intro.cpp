@@ -16,13 +16,34 @@ namespace {
 
 // The maker's contact settings, fixed at build time. A link's caption and its
 // target are read from the same setting.
-QString contactAddress() { return QString::fromUtf8(ZELMOR_CONTACT_ADDRESS); }
-QString contactPhone() { return QString::fromUtf8(ZELMOR_CONTACT_PHONE); }
-QString contactEmail() { return QString::fromUtf8(ZELMOR_CONTACT_EMAIL); }
-QString contactHome() { return QString::fromUtf8(ZELMOR_CONTACT_HOME); }
-QString contactSite2() { return QString::fromUtf8(ZELMOR_CONTACT_SITE2); }
-QString contactSite3() { return QString::fromUtf8(ZELMOR_CONTACT_SITE3); }
-QString contactStore() { return QString::fromUtf8(ZELMOR_CONTACT_STORE); }
+QString contactAddress()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_ADDRESS);
+}
+QString contactPhone()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_PHONE);
+}
+QString contactEmail()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_EMAIL);
+}
+QString contactHome()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_HOME);
+}
+QString contactSite2()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_SITE2);
+}
+QString contactSite3()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_SITE3);
+}
+QString contactStore()
+{
+    return QString::fromUtf8(ZELMOR_CONTACT_STORE);
+}
 
 enum Style { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
@@ -68,8 +89,7 @@ void TForm1::buildIntroPage()
 {
     QWidget *page = TabSheet3;
 
-    Label1 = introLabel(page, "Label1", 32, 32, Bold,
-                        QStringLiteral("Zelmor összes költeménye"));
+    Label1 = introLabel(page, "Label1", 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
     // The system's hyperlink colour where it has one (Qt's link colour on
     // Windows is a fixed blue), else the palette's.
     if (const QColor hyperlink = platform::hyperlinkColour(); hyperlink.isValid())
@@ -96,7 +116,7 @@ void TForm1::buildIntroPage()
 
     for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
         colour(label, QColor(0, 128, 128)); // teal
-    colour(Label13, QColor(128, 0, 128)); // purple
+    colour(Label13, QColor(128, 0, 128));   // purple
 
     makeLink(Label5, QStringLiteral("E-mail küldése a készítőnek !"));
     for (TLabel *label : {Label6, Label7, Label8, Label9})
@@ -110,8 +130,23 @@ void TForm1::buildIntroPage()
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::Label5Click() { v_effects.openUrl(QStringLiteral("mailto:") + contactEmail()); }
-void TForm1::Label6Click() { v_effects.openUrl(contactHome()); }
-void TForm1::Label7Click() { v_effects.openUrl(contactSite2()); }
-void TForm1::Label8Click() { v_effects.openUrl(contactSite3()); }
-void TForm1::Label9Click() { v_effects.openUrl(contactStore()); }
+void TForm1::Label5Click()
+{
+    v_effects.openUrl(QStringLiteral("mailto:") + contactEmail());
+}
+void TForm1::Label6Click()
+{
+    v_effects.openUrl(contactHome());
+}
+void TForm1::Label7Click()
+{
+    v_effects.openUrl(contactSite2());
+}
+void TForm1::Label8Click()
+{
+    v_effects.openUrl(contactSite3());
+}
+void TForm1::Label9Click()
+{
+    v_effects.openUrl(contactStore());
+}

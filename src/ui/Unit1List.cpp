@@ -15,7 +15,8 @@ void TForm1::buildListPage()
     // What a screen reader calls the list: the page's own name.
     DBGrid1->setAccessibleName(QStringLiteral("Lexikon"));
     DBGrid1->setDataSource(DataSource1);
-    hint::set(DBGrid1, QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
+    hint::set(DBGrid1, QStringLiteral(
+                           "Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
     connect(DBGrid1, &TDBGrid::dblClick, this, &TForm1::DBGrid1DblClick);
 }
 

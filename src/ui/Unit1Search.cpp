@@ -14,13 +14,13 @@
 #include "TFDQuery.h"
 #include "TahomaFont.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QEvent>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -122,8 +122,7 @@ void TForm1::buildSearchPage()
                      QStringLiteral(":/glyphs/hand-left.bmp"));
     Panel1 = rule(page, "Panel1", 192);
 
-    Label11 = boldLabel(page, "Label11", 48, 256,
-                        QStringLiteral("Keresés eredménye /találat/:"));
+    Label11 = boldLabel(page, "Label11", 48, 256, QStringLiteral("Keresés eredménye /találat/:"));
     // The hit count is left-aligned in a box reaching to the rules' right
     // edge, so a longer number simply grows to the right.
     Label12 = boldLabel(page, "Label12", 240, 256, QStringLiteral("0"));
@@ -136,8 +135,7 @@ void TForm1::buildSearchPage()
     });
 
     Panel2 = rule(page, "Panel2", 336);
-    BitBtn2 = button(page, "BitBtn2", 400,
-                     QStringLiteral("Korábbi keresés törlése /alaphelyzet/"),
+    BitBtn2 = button(page, "BitBtn2", 400, QStringLiteral("Korábbi keresés törlése /alaphelyzet/"),
                      QStringLiteral(":/glyphs/hand-up.bmp"));
 
     // The labels name what they stand beside, for screen readers: the phrase

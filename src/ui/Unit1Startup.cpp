@@ -15,8 +15,7 @@
 namespace {
 
 // Runs one guarded step: any error becomes the step's own failure box.
-template <typename Step>
-bool guarded(Effects &effects, Step &&step, const QString &failureText)
+template <typename Step> bool guarded(Effects &effects, Step &&step, const QString &failureText)
 {
     try {
         step();
@@ -49,14 +48,16 @@ bool TForm1::runStartup()
 
     // 2. The embedded image, in place.
     platform::ImageView image;
-    if (!guarded(v_effects, [&] { image = provisioning::loadImage(); },
-                 QStringLiteral("Hiba történt - 1 !")))
+    if (!guarded(
+            v_effects, [&] { image = provisioning::loadImage(); },
+            QStringLiteral("Hiba történt - 1 !")))
         return false;
     emit startupStepDone(2);
 
     // 3. Written under an exclusive claim, kept until after the disconnect.
-    if (!guarded(v_effects, [&] { v_claim = provisioning::writeDatabaseFile(v_prdir, image); },
-                 QStringLiteral("Hiba történt - 2 !")))
+    if (!guarded(
+            v_effects, [&] { v_claim = provisioning::writeDatabaseFile(v_prdir, image); },
+            QStringLiteral("Hiba történt - 2 !")))
         return false;
     image = platform::ImageView{};
     emit startupStepDone(3);
@@ -70,13 +71,16 @@ bool TForm1::runStartup()
     emit startupStepDone(4);
 
     // 5.
-    if (!guarded(v_effects, [&] { FDConnection1.connect(); },
-                 QStringLiteral("Adatállomány nem nyitható meg !")))
+    if (!guarded(
+            v_effects, [&] { FDConnection1.connect(); },
+            QStringLiteral("Adatállomány nem nyitható meg !")))
         return false;
     emit startupStepDone(5);
 
     // 6. The query's own statement, the list-all one.
-    if (!guarded(v_effects, [&] { FDQuery1->open(); }, QStringLiteral("Lekérdezés nem hajtható végre !")))
+    if (!guarded(
+            v_effects, [&] { FDQuery1->open(); },
+            QStringLiteral("Lekérdezés nem hajtható végre !")))
         return false;
     emit startupStepDone(6);
 

@@ -44,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool v_placed = false; // centred once, then kept where the user leaves it
+    bool v_placed = false;     // centred once, then kept where the user leaves it
     bool v_accentRoom = false; // the labels' room for accents, made at the first show
-    bool v_memoFont = false; // the memo's own font, set before the first show
+    bool v_memoFont = false;   // the memo's own font, set before the first show
 };

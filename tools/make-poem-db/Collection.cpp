@@ -12,28 +12,32 @@ constexpr std::uint64_t kSeed = 0x5A454C4D4F52ULL; // "ZELMOR"
 
 // Lengths by rank, as (rank in 1/10000, characters): most poems are short
 // lyrics, a few are long narrative poems.
-constexpr int kKnots[][2] = {{0, 78},      {1000, 300},   {2500, 560},   {5000, 887},   {7500, 2200},
-                             {9000, 7000}, {9500, 15000}, {9800, 33000}, {9950, 70000}, {10000, 95000}};
+constexpr int kKnots[][2] = {{0, 78},       {1000, 300},   {2500, 560},   {5000, 887},
+                             {7500, 2200},  {9000, 7000},  {9500, 15000}, {9800, 33000},
+                             {9950, 70000}, {10000, 95000}};
 
 int lengthAtRank(int permyriad)
 {
     for (std::size_t i = 1; i < std::size(kKnots); ++i) {
-        const auto& lo = kKnots[i - 1];
-        const auto& hi = kKnots[i];
+        const auto &lo = kKnots[i - 1];
+        const auto &hi = kKnots[i];
         if (permyriad <= hi[0])
-            return lo[1] + static_cast<int>(static_cast<long long>(hi[1] - lo[1]) * (permyriad - lo[0]) / (hi[0] - lo[0]));
+            return lo[1]
+                   + static_cast<int>(static_cast<long long>(hi[1] - lo[1]) * (permyriad - lo[0])
+                                      / (hi[0] - lo[0]));
     }
     return kKnots[std::size(kKnots) - 1][1];
 }
 
 enum class DateKind { Empty, Year, Date, PlaceDate, Period, BareYear, BarePlace };
 
-struct DatePlan {
+struct DatePlan
+{
     DateKind kind;
     bool in1847;
 };
 
-std::string anyYear(Random& random)
+std::string anyYear(Random &random)
 {
     // 1847 is placed by hand: only the planned rows may hold it.
     int year = 0;
@@ -45,11 +49,8 @@ std::string anyYear(Random& random)
 
 } // namespace
 
-Collection::Collection(const Vocabulary& vocabulary)
-    : m_vocabulary(vocabulary)
-    , m_writer(vocabulary)
-    , m_shapes(kRows)
-    , m_titles(kRows)
+Collection::Collection(const Vocabulary &vocabulary)
+    : m_vocabulary(vocabulary), m_writer(vocabulary), m_shapes(kRows), m_titles(kRows)
 {
     Random random(kSeed);
     planLengths(random);
@@ -59,17 +60,17 @@ Collection::Collection(const Vocabulary& vocabulary)
     planSearchWords(random);
 
     for (int i = 0; i < kRows; ++i) {
-        PoemShape& s = m_shapes[static_cast<std::size_t>(i)];
+        PoemShape &s = m_shapes[static_cast<std::size_t>(i)];
         s.seed = kSeed ^ (static_cast<std::uint64_t>(kFirstKey + i) * 0x9E3779B97F4A7C15ULL);
         if (s.firstLine.empty())
             s.firstLine = m_titles[static_cast<std::size_t>(i)];
     }
-    PoemShape& longest = m_shapes[static_cast<std::size_t>(m_longestRow)];
+    PoemShape &longest = m_shapes[static_cast<std::size_t>(m_longestRow)];
     longest.lineCount = kLongestLines;
     longest.byteCount = kLongestBytes;
 
     m_texts.reserve(kRows);
-    for (const PoemShape& s : m_shapes)
+    for (const PoemShape &s : m_shapes)
         m_texts.push_back(m_writer.write(s));
 }
 
@@ -84,7 +85,8 @@ std::vector<PoemRow> Collection::rows(int padding) const
             PoemShape padded = m_shapes[k];
             padded.length += padding;
             if (padded.length <= 5 * kMedianChars || padded.length >= kLongestChars)
-                throw std::runtime_error("padding of " + std::to_string(padding) + " characters is out of range");
+                throw std::runtime_error("padding of " + std::to_string(padding)
+                                         + " characters is out of range");
             row.vers = m_writer.write(padded);
         }
         out.push_back(std::move(row));
@@ -92,7 +94,7 @@ std::vector<PoemRow> Collection::rows(int padding) const
     return out;
 }
 
-void Collection::planLengths(Random& random)
+void Collection::planLengths(Random &random)
 {
     // By rank: the shortest, the ordinary ones with a median of exactly
     // 887 characters (ranks 202 and 203 of 0..405), the padded one, the longest.
@@ -110,7 +112,7 @@ void Collection::planLengths(Random& random)
         lengths[r] = std::clamp(lengths[r], kShortestChars, kMedianChars);
     for (int r = mid + 2; r < kRows - 2; ++r)
         lengths[r] = std::max(lengths[r], kMedianChars);
-    lengths.push_back(60000);        // the padded one, tuned later
+    lengths.push_back(60000); // the padded one, tuned later
     lengths.push_back(kLongestChars);
 
     std::vector<int> order(kRows);
@@ -124,7 +126,7 @@ void Collection::planLengths(Random& random)
     m_longestRow = order.back();
 }
 
-void Collection::planLineEnds(Random& random)
+void Collection::planLineEnds(Random &random)
 {
     // Eleven rows keep LF alone; the longest stays CR LF.
     std::vector<int> candidates;
@@ -136,7 +138,7 @@ void Collection::planLineEnds(Random& random)
         m_shapes[static_cast<std::size_t>(candidates[k])].crlf = false;
 }
 
-void Collection::planDates(Random& random)
+void Collection::planDates(Random &random)
 {
     // 30 empty, 186 "(YYYY)", 2 without parentheses, the rest dates, places
     // with dates, and periods in words. 13 of them hold 1847.
@@ -161,13 +163,14 @@ void Collection::planDates(Random& random)
 
     // Short poems get a short note or none, so that their lines have room.
     for (int i = 0; i < kRows; ++i) {
-        DatePlan& p = plans[static_cast<std::size_t>(i)];
+        DatePlan &p = plans[static_cast<std::size_t>(i)];
         if (m_shapes[static_cast<std::size_t>(i)].length >= 200 || p.kind == DateKind::Empty
             || (p.kind == DateKind::Year && !p.in1847))
             continue;
         for (int j = 0; j < kRows; ++j) {
-            DatePlan& q = plans[static_cast<std::size_t>(j)];
-            if (m_shapes[static_cast<std::size_t>(j)].length >= 200 && q.kind == DateKind::Year && !q.in1847) {
+            DatePlan &q = plans[static_cast<std::size_t>(j)];
+            if (m_shapes[static_cast<std::size_t>(j)].length >= 200 && q.kind == DateKind::Year
+                && !q.in1847) {
                 std::swap(p, q);
                 break;
             }
@@ -176,7 +179,7 @@ void Collection::planDates(Random& random)
 
     bool longestNoteMade = false;
     for (int i = 0; i < kRows; ++i) {
-        const DatePlan& p = plans[static_cast<std::size_t>(i)];
+        const DatePlan &p = plans[static_cast<std::size_t>(i)];
         auto year = [&] { return p.in1847 ? std::string("1847") : anyYear(random); };
         auto date = [&] {
             return year() + ". " + random.pick(m_vocabulary.monthAbbreviations()) + " "
@@ -184,30 +187,42 @@ void Collection::planDates(Random& random)
         };
         std::string note;
         switch (p.kind) {
-        case DateKind::Empty: break;
-        case DateKind::Year: note = "(" + year() + ")"; break;
-        case DateKind::Date: note = "(" + date() + ")"; break;
+        case DateKind::Empty:
+            break;
+        case DateKind::Year:
+            note = "(" + year() + ")";
+            break;
+        case DateKind::Date:
+            note = "(" + date() + ")";
+            break;
         case DateKind::PlaceDate:
             // One note reaches the widest of the collection, 32 characters.
             do {
                 const std::string place = random.pick(m_vocabulary.places());
                 note = "(" + place + ", " + (random.chance(20) ? year() : date()) + ")";
-            } while (utf8::length(note) > 32 || (!longestNoteMade && !p.in1847 && utf8::length(note) != 32));
+            } while (utf8::length(note) > 32
+                     || (!longestNoteMade && !p.in1847 && utf8::length(note) != 32));
             longestNoteMade = longestNoteMade || utf8::length(note) == 32;
             break;
-        case DateKind::Period: note = random.pick(m_vocabulary.periods()); break;
-        case DateKind::BareYear: note = anyYear(random); break;
-        case DateKind::BarePlace: note = random.pick(m_vocabulary.places()); break;
+        case DateKind::Period:
+            note = random.pick(m_vocabulary.periods());
+            break;
+        case DateKind::BareYear:
+            note = anyYear(random);
+            break;
+        case DateKind::BarePlace:
+            note = random.pick(m_vocabulary.places());
+            break;
         }
         m_shapes[static_cast<std::size_t>(i)].datum = note;
     }
 }
 
-std::string Collection::newTitle(Random& random, int longest)
+std::string Collection::newTitle(Random &random, int longest)
 {
     auto noun = [&] { return random.pick(m_vocabulary.titleNouns()); };
     auto adjective = [&] { return random.pick(m_vocabulary.titleAdjectives()); };
-    auto withArticle = [](const std::string& phrase) {
+    auto withArticle = [](const std::string &phrase) {
         static const std::string vowels = "aáeéiíoóöőuúüű";
         const std::string first = utf8::encode(utf8::decode(phrase).substr(0, 1));
         return (vowels.find(first) != std::string::npos ? "az " : "a ") + phrase;
@@ -215,16 +230,37 @@ std::string Collection::newTitle(Random& random, int longest)
     for (int attempt = 0; attempt < 100000; ++attempt) {
         std::string t;
         switch (random.between(0, 9)) {
-        case 0: t = noun(); break;
-        case 1: t = withArticle(noun()); break;
-        case 2: t = adjective() + " " + noun(); break;
-        case 3: t = withArticle(adjective() + " " + noun()); break;
-        case 4: t = noun() + " és " + noun(); break;
-        case 5: t = withArticle(noun()) + " és " + withArticle(noun()); break;
-        case 6: t = "egy " + adjective() + " " + noun(); break;
-        case 7: t = noun() + ", " + noun(); break;
-        case 8: t = adjective() + " " + noun() + "!"; break;
-        default: t = withArticle(adjective() + " " + noun()) + " és " + withArticle(adjective() + " " + noun()); break;
+        case 0:
+            t = noun();
+            break;
+        case 1:
+            t = withArticle(noun());
+            break;
+        case 2:
+            t = adjective() + " " + noun();
+            break;
+        case 3:
+            t = withArticle(adjective() + " " + noun());
+            break;
+        case 4:
+            t = noun() + " és " + noun();
+            break;
+        case 5:
+            t = withArticle(noun()) + " és " + withArticle(noun());
+            break;
+        case 6:
+            t = "egy " + adjective() + " " + noun();
+            break;
+        case 7:
+            t = noun() + ", " + noun();
+            break;
+        case 8:
+            t = adjective() + " " + noun() + "!";
+            break;
+        default:
+            t = withArticle(adjective() + " " + noun()) + " és "
+                + withArticle(adjective() + " " + noun());
+            break;
         }
         t = utf8::toUpper(t);
         const int chars = utf8::length(t);
@@ -237,19 +273,20 @@ std::string Collection::newTitle(Random& random, int longest)
     throw std::runtime_error("ran out of titles");
 }
 
-std::vector<int> Collection::rowsWhere(const std::vector<bool>& taken, int minimumLength) const
+std::vector<int> Collection::rowsWhere(const std::vector<bool> &taken, int minimumLength) const
 {
     std::vector<int> rows;
     for (int i = 0; i < kRows; ++i)
-        if (!taken[static_cast<std::size_t>(i)] && m_shapes[static_cast<std::size_t>(i)].length >= minimumLength)
+        if (!taken[static_cast<std::size_t>(i)]
+            && m_shapes[static_cast<std::size_t>(i)].length >= minimumLength)
             rows.push_back(i);
     return rows;
 }
 
-void Collection::planTitles(Random& random)
+void Collection::planTitles(Random &random)
 {
     std::vector<bool> titled(kRows, false);
-    auto give = [&](int row, const std::string& title) {
+    auto give = [&](int row, const std::string &title) {
         m_titles[static_cast<std::size_t>(row)] = title;
         titled[static_cast<std::size_t>(row)] = true;
     };
@@ -274,7 +311,7 @@ void Collection::planTitles(Random& random)
     m_usedTitles.push_back("DAL");
     for (int i = 0; i < 4; ++i)
         repeated.emplace_back(newTitle(random, 20), 2);
-    for (const auto& [title, times] : repeated)
+    for (const auto &[title, times] : repeated)
         for (int k = 0; k < times; ++k)
             give(anyRow(0), title);
 
@@ -288,7 +325,8 @@ void Collection::planTitles(Random& random)
     // In 13 rows the text's first line says more than the stored title.
     std::vector<int> rows;
     for (int i = 0; i < kRows; ++i)
-        if (m_titles[static_cast<std::size_t>(i)] != "A MÉH" && m_shapes[static_cast<std::size_t>(i)].length >= 200)
+        if (m_titles[static_cast<std::size_t>(i)] != "A MÉH"
+            && m_shapes[static_cast<std::size_t>(i)].length >= 200)
             rows.push_back(i);
     random.shuffle(rows);
     for (int k = 0; k < 13; ++k) {
@@ -297,7 +335,7 @@ void Collection::planTitles(Random& random)
     }
 }
 
-void Collection::planSearchWords(Random& random)
+void Collection::planSearchWords(Random &random)
 {
     std::vector<bool> taken(kRows, false);
     taken[static_cast<std::size_t>(m_longestRow)] = true;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-struct PoemRow {
+struct PoemRow
+{
     int az = 0;
     std::string cim;
     std::string vers;
@@ -16,7 +17,8 @@ struct PoemRow {
 // The plan of the whole collection: which row gets which title, date note,
 // length, line ends and search words. Every figure the reader's behaviour
 // is described with is decided here and nowhere else.
-class Collection {
+class Collection
+{
 public:
     static constexpr int kFirstKey = 3178;
     static constexpr int kLastKey = 3583;
@@ -27,22 +29,22 @@ public:
     static constexpr int kShortestChars = 78;
     static constexpr int kMedianChars = 887;
 
-    explicit Collection(const Vocabulary& vocabulary);
+    explicit Collection(const Vocabulary &vocabulary);
 
     // The rows in key order. `padding` lengthens one long ordinary poem: it
     // is how the file is brought to its exact page count.
     std::vector<PoemRow> rows(int padding) const;
 
 private:
-    void planLengths(Random& random);
-    void planLineEnds(Random& random);
-    void planDates(Random& random);
-    void planTitles(Random& random);
-    void planSearchWords(Random& random);
-    std::string newTitle(Random& random, int longest);
-    std::vector<int> rowsWhere(const std::vector<bool>& taken, int minimumLength) const;
+    void planLengths(Random &random);
+    void planLineEnds(Random &random);
+    void planDates(Random &random);
+    void planTitles(Random &random);
+    void planSearchWords(Random &random);
+    std::string newTitle(Random &random, int longest);
+    std::vector<int> rowsWhere(const std::vector<bool> &taken, int minimumLength) const;
 
-    const Vocabulary& m_vocabulary;
+    const Vocabulary &m_vocabulary;
     VerseWriter m_writer;
     std::vector<PoemShape> m_shapes;
     std::vector<std::string> m_titles;

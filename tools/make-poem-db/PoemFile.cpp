@@ -8,7 +8,7 @@
 
 namespace poemfile {
 
-int write(const std::string& path, const std::vector<PoemRow>& rows)
+int write(const std::string &path, const std::vector<PoemRow> &rows)
 {
     std::remove(path.c_str());
     std::remove((path + "-journal").c_str());
@@ -16,13 +16,19 @@ int write(const std::string& path, const std::vector<PoemRow>& rows)
         sqlite::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // secure_delete zeroes freed space, so no stale bytes reach the file
         // and two runs give the same bytes.
-        db.exec("PRAGMA page_size=" + std::to_string(kPageSize) + "; PRAGMA encoding='UTF-8';"
-                " PRAGMA secure_delete=ON; PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
+        db.exec("PRAGMA page_size=" + std::to_string(kPageSize)
+                + "; PRAGMA encoding='UTF-8';"
+                  " PRAGMA secure_delete=ON; PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;");
         db.exec("BEGIN");
         db.exec(kCreateTable);
-        sqlite::Statement insert = db.prepare("INSERT INTO tbl_Data (CIM, VERS, DATUM, FOTO, AZ) VALUES (?, ?, ?, ?, ?)");
-        for (const PoemRow& row : rows) {
-            insert.bind(1, row.cim).bind(2, row.vers).bind(3, row.datum).bindNull(4).bind(5, row.az);
+        sqlite::Statement insert = db.prepare(
+            "INSERT INTO tbl_Data (CIM, VERS, DATUM, FOTO, AZ) VALUES (?, ?, ?, ?, ?)");
+        for (const PoemRow &row : rows) {
+            insert.bind(1, row.cim)
+                .bind(2, row.vers)
+                .bind(3, row.datum)
+                .bindNull(4)
+                .bind(5, row.az);
             insert.step();
             insert.reset();
         }
@@ -32,7 +38,7 @@ int write(const std::string& path, const std::vector<PoemRow>& rows)
     }
 }
 
-void writeExactSize(const std::string& path, const Collection& collection)
+void writeExactSize(const std::string &path, const Collection &collection)
 {
     // Pages grow with the padded poem's length by about one per 3,700
     // characters of verse; close in from both sides. A page boundary can
@@ -72,15 +78,16 @@ void writeExactSize(const std::string& path, const Collection& collection)
     throw std::runtime_error("no padding gives exactly " + std::to_string(kPageCount) + " pages");
 }
 
-void writeRepeated(const std::string& path, const std::string& source, int times)
+void writeRepeated(const std::string &path, const std::string &source, int times)
 {
     if (times < 1)
         throw std::invalid_argument("the number of copies must be at least 1");
     std::remove(path.c_str());
     std::remove((path + "-journal").c_str());
     sqlite::Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    db.exec("PRAGMA page_size=" + std::to_string(kPageSize) + "; PRAGMA encoding='UTF-8';"
-            " PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
+    db.exec("PRAGMA page_size=" + std::to_string(kPageSize)
+            + "; PRAGMA encoding='UTF-8';"
+              " PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF;");
     // Attaching would create a missing source as an empty file.
     sqlite::Database(source, SQLITE_OPEN_READONLY).number("SELECT count(*) FROM tbl_Data");
     db.prepare("ATTACH DATABASE ? AS src").bind(1, source).step();
@@ -90,7 +97,8 @@ void writeRepeated(const std::string& path, const std::string& source, int times
     db.exec(kCreateTable);
     // Rows go in key order, so the table's pages fill as VACUUM would leave them.
     for (int copy = 0; copy < times; ++copy)
-        db.exec("INSERT INTO main.tbl_Data (CIM, VERS, DATUM, FOTO, AZ) SELECT CIM, VERS, DATUM, FOTO, AZ + "
+        db.exec("INSERT INTO main.tbl_Data (CIM, VERS, DATUM, FOTO, AZ) SELECT CIM, VERS, DATUM, "
+                "FOTO, AZ + "
                 + std::to_string(span * copy) + " FROM src.tbl_Data ORDER BY AZ");
     db.exec("COMMIT");
     db.exec("DETACH DATABASE src");

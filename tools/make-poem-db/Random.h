@@ -7,7 +7,8 @@
 // SplitMix64 with a fixed seed. Its output is defined by these few lines
 // alone, so the collection comes out byte for byte the same with every
 // compiler and standard library (std:: distributions do not promise that).
-class Random {
+class Random
+{
 public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
@@ -27,15 +28,16 @@ public:
 
     bool chance(int percent) { return between(0, 99) < percent; }
 
-    template <class T> const T& pick(const std::vector<T>& items)
+    template <class T> const T &pick(const std::vector<T> &items)
     {
         return items[static_cast<std::size_t>(between(0, static_cast<int>(items.size()) - 1))];
     }
 
-    template <class T> void shuffle(std::vector<T>& items)
+    template <class T> void shuffle(std::vector<T> &items)
     {
         for (std::size_t i = items.size(); i > 1; --i)
-            std::swap(items[i - 1], items[static_cast<std::size_t>(between(0, static_cast<int>(i) - 1))]);
+            std::swap(items[i - 1],
+                      items[static_cast<std::size_t>(between(0, static_cast<int>(i) - 1))]);
     }
 
 private:

@@ -9,7 +9,10 @@ std::u32string decode(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        char32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1F)
+                      : extra == 2 ? (c & 0x0F)
+                                   : (c & 0x07);
         for (int k = 1; k <= extra && i + k < text.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(cp);
@@ -58,16 +61,26 @@ char32_t upper(char32_t cp)
     if (cp >= U'a' && cp <= U'z')
         return cp - 32;
     switch (cp) {
-    case U'á': return U'Á';
-    case U'é': return U'É';
-    case U'í': return U'Í';
-    case U'ó': return U'Ó';
-    case U'ö': return U'Ö';
-    case U'ő': return U'Ő';
-    case U'ú': return U'Ú';
-    case U'ü': return U'Ü';
-    case U'ű': return U'Ű';
-    default: return cp;
+    case U'á':
+        return U'Á';
+    case U'é':
+        return U'É';
+    case U'í':
+        return U'Í';
+    case U'ó':
+        return U'Ó';
+    case U'ö':
+        return U'Ö';
+    case U'ő':
+        return U'Ő';
+    case U'ú':
+        return U'Ú';
+    case U'ü':
+        return U'Ü';
+    case U'ű':
+        return U'Ű';
+    default:
+        return cp;
     }
 }
 
@@ -76,7 +89,7 @@ char32_t upper(char32_t cp)
 std::string toUpper(std::string_view text)
 {
     std::u32string cps = decode(text);
-    for (char32_t& cp : cps)
+    for (char32_t &cp : cps)
         cp = upper(cp);
     return encode(cps);
 }
@@ -107,7 +120,8 @@ std::vector<std::string> lines(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t nl = text.find('\n', start);
-        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view line = text.substr(
+            start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (nl != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         out.emplace_back(line);

@@ -9,7 +9,9 @@ namespace {
 
 // The verse vocabulary by word class, ordinary Hungarian words put to
 // invented use. "’s" is the old poetic "and", written with a typographic
-// apostrophe as the collection requires.
+// apostrophe as the collection requires. The lists are packed as prose is,
+// not laid out in columns.
+// clang-format off
 const char* const kFunctionWords[] = {
     "a", "s", "ó", "ő", "az", "és", "de", "ha", "ki", "mi", "ne", "is", "ez", "én", "te", "ti", "ím",
     "’s", "hol", "már", "még", "nem", "mit", "azt", "ezt", "egy", "két", "sok", "száz", "ezer", "ott",
@@ -117,13 +119,14 @@ const char* const kPeriods[] = {
     "(Színészévekből)", "(Az első füzetből)", "(Diákkorából)", "(Egy téli estén)",
     "(Betegsége idején)", "(A forradalom napjaiban)",
 };
+// clang-format on
 
-template <std::size_t N> std::vector<std::string> toVector(const char* const (&items)[N])
+template <std::size_t N> std::vector<std::string> toVector(const char *const (&items)[N])
 {
     return std::vector<std::string>(items, items + N);
 }
 
-bool mentionsBee(const std::string& text)
+bool mentionsBee(const std::string &text)
 {
     return utf8::toUpper(text).find("MÉH") != std::string::npos;
 }
@@ -131,18 +134,14 @@ bool mentionsBee(const std::string& text)
 } // namespace
 
 Vocabulary::Vocabulary()
-    : m_beeWords(toVector(kBeeWords))
-    , m_titleNouns(toVector(kTitleNouns))
-    , m_titleAdjectives(toVector(kTitleAdjectives))
-    , m_subtitles(toVector(kSubtitles))
-    , m_places(toVector(kPlaces))
-    , m_months(toVector(kMonths))
-    , m_periods(toVector(kPeriods))
+    : m_beeWords(toVector(kBeeWords)), m_titleNouns(toVector(kTitleNouns)),
+      m_titleAdjectives(toVector(kTitleAdjectives)), m_subtitles(toVector(kSubtitles)),
+      m_places(toVector(kPlaces)), m_months(toVector(kMonths)), m_periods(toVector(kPeriods))
 {
     // A word listed in two classes keeps the first; the order stays fixed.
     std::set<std::string> seen;
-    auto addClass = [&](WordClass cls, const auto& texts) {
-        for (const char* text : texts) {
+    auto addClass = [&](WordClass cls, const auto &texts) {
+        for (const char *text : texts) {
             if (!seen.insert(text).second)
                 continue;
             Word w{text, utf8::length(text), static_cast<int>(std::string(text).size()), cls};
@@ -163,13 +162,14 @@ Vocabulary::Vocabulary()
             throw std::logic_error("word list has no word of " + std::to_string(n) + " letters");
 
     // The lists must not bring in what the generator places by hand.
-    auto guard = [](const std::vector<std::string>& list) {
-        for (const std::string& s : list)
+    auto guard = [](const std::vector<std::string> &list) {
+        for (const std::string &s : list)
             if (mentionsBee(s) || s.find_first_of("0123456789'\"%") != std::string::npos)
-                throw std::logic_error("word list entry \"" + s + "\" would disturb the search figures");
+                throw std::logic_error("word list entry \"" + s
+                                       + "\" would disturb the search figures");
     };
     std::vector<std::string> verse;
-    for (const Word& w : m_words)
+    for (const Word &w : m_words)
         verse.push_back(w.text);
     guard(verse);
     guard(m_titleNouns);
@@ -180,13 +180,13 @@ Vocabulary::Vocabulary()
     guard(m_periods);
 }
 
-const std::vector<int>& Vocabulary::wordsOfShape(int chars, int extraBytes) const
+const std::vector<int> &Vocabulary::wordsOfShape(int chars, int extraBytes) const
 {
     const auto it = m_byShape.find({chars, extraBytes});
     return it == m_byShape.end() ? m_none : it->second;
 }
 
-const std::vector<int>& Vocabulary::wordsOf(WordClass cls, int chars) const
+const std::vector<int> &Vocabulary::wordsOf(WordClass cls, int chars) const
 {
     const auto it = m_byClassLength.find({cls, chars});
     return it == m_byClassLength.end() ? m_none : it->second;

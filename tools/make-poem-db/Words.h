@@ -11,7 +11,8 @@
 // them itself.
 enum class WordClass { Function, Noun, Adjective, Verb };
 
-struct Word {
+struct Word
+{
     std::string text;
     int chars = 0;
     int bytes = 0;
@@ -19,31 +20,32 @@ struct Word {
     int extraBytes() const { return bytes - chars; }
 };
 
-class Vocabulary {
+class Vocabulary
+{
 public:
     Vocabulary();
 
     int longestWord() const { return m_longest; }
     // Every length from 1 to longestWord() has at least one word.
-    const std::vector<int>& wordsOfLength(int chars) const { return m_byLength.at(chars); }
+    const std::vector<int> &wordsOfLength(int chars) const { return m_byLength.at(chars); }
     // Words of one class and length; empty when there is none.
-    const std::vector<int>& wordsOf(WordClass cls, int chars) const;
+    const std::vector<int> &wordsOf(WordClass cls, int chars) const;
     // Words of the given length whose UTF-8 form is `extraBytes` longer than
     // their character count; empty when there is none.
-    const std::vector<int>& wordsOfShape(int chars, int extraBytes) const;
-    const Word& word(int index) const { return m_words[static_cast<std::size_t>(index)]; }
+    const std::vector<int> &wordsOfShape(int chars, int extraBytes) const;
+    const Word &word(int index) const { return m_words[static_cast<std::size_t>(index)]; }
 
     // Lower-case words containing "méh", for the rows that must match it.
-    const std::vector<std::string>& beeWords() const { return m_beeWords; }
+    const std::vector<std::string> &beeWords() const { return m_beeWords; }
     // Title material, lower case (titles are upper-cased from it).
-    const std::vector<std::string>& titleNouns() const { return m_titleNouns; }
-    const std::vector<std::string>& titleAdjectives() const { return m_titleAdjectives; }
+    const std::vector<std::string> &titleNouns() const { return m_titleNouns; }
+    const std::vector<std::string> &titleAdjectives() const { return m_titleAdjectives; }
     // Additions that make a poem's first line differ from its stored title.
-    const std::vector<std::string>& subtitles() const { return m_subtitles; }
-    const std::vector<std::string>& places() const { return m_places; }
-    const std::vector<std::string>& monthAbbreviations() const { return m_months; }
+    const std::vector<std::string> &subtitles() const { return m_subtitles; }
+    const std::vector<std::string> &places() const { return m_places; }
+    const std::vector<std::string> &monthAbbreviations() const { return m_months; }
     // Periods in words, parentheses included.
-    const std::vector<std::string>& periods() const { return m_periods; }
+    const std::vector<std::string> &periods() const { return m_periods; }
 
 private:
     std::vector<Word> m_words;

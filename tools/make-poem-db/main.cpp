@@ -33,17 +33,17 @@ int usage()
     return 2;
 }
 
-int verify(const std::string& path)
+int verify(const std::string &path)
 {
     const std::vector<std::string> failures = checks::shapeFailures(path);
-    for (const std::string& f : failures)
+    for (const std::string &f : failures)
         std::cerr << "make-poem-db: " << path << ": property does not hold: " << f << "\n";
     return failures.empty() ? 0 : 1;
 }
 
-int repeat(int argc, char** argv)
+int repeat(int argc, char **argv)
 {
-    char* end = nullptr;
+    char *end = nullptr;
     const long times = argc == 5 ? std::strtol(argv[2], &end, 10) : 0;
     if (argc != 5 || *end != '\0' || times < 1 || times > 10000)
         return usage();
@@ -66,7 +66,7 @@ int repeat(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const std::string first = argc > 1 ? argv[1] : "";
     try {
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         }
         std::remove(partial.c_str());
         return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::cerr << "make-poem-db: " << e.what() << "\n";
         return 1;
     }

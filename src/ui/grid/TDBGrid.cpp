@@ -10,9 +10,9 @@
 #include "TahomaFont.h"
 
 #include <QAbstractButton>
-#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 namespace {

@@ -62,6 +62,6 @@ private:
     TDBGridTitles *m_titles = nullptr;
     TDBGridIndicator *m_indicator = nullptr;
     QWidget *m_corner = nullptr; // the button where titles and indicators meet
-    bool m_following = false; // the view is being set from the query
-    int m_wheelAngle = 0;     // wheel rotation not yet turned into moves
+    bool m_following = false;    // the view is being set from the query
+    int m_wheelAngle = 0;        // wheel rotation not yet turned into moves
 };

@@ -13,5 +13,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &,
-                          const QModelIndex &) const override { return nullptr; }
+                          const QModelIndex &) const override
+    {
+        return nullptr;
+    }
 };

@@ -9,8 +9,7 @@ class TDBGridHeader : public QHeaderView
 {
     Q_OBJECT
 public:
-    TDBGridHeader(Qt::Orientation orientation, QWidget *parent)
-        : QHeaderView(orientation, parent)
+    TDBGridHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
     {
         // Clicks on titles or indicators must not reach the table's
         // select-row/select-column handling: they would move the current row.

@@ -32,8 +32,8 @@ void TDBGridIndicator::paintSection(QPainter *painter, const QRect &rect, int lo
     if (logicalIndex == m_markedRow) {
         // The current-row mark: a small black triangle pointing right.
         const QPoint c = rect.center();
-        const QPolygon arrow({QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()),
-                              QPoint(c.x() - 2, c.y() + 4)});
+        const QPolygon arrow(
+            {QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()), QPoint(c.x() - 2, c.y() + 4)});
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(pal.color(QPalette::WindowText));
         painter->setBrush(pal.color(QPalette::WindowText));

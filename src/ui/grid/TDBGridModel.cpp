@@ -7,10 +7,8 @@
 #include <QScopedValueRollback>
 
 TDBGridModel::TDBGridModel(std::vector<Column> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_columns(std::move(columns)),
-      m_fieldIndex(m_columns.size(), -1)
-{
-}
+    : QAbstractTableModel(parent), m_columns(std::move(columns)), m_fieldIndex(m_columns.size(), -1)
+{}
 
 TFDQuery *TDBGridModel::query() const
 {
