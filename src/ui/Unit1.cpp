@@ -127,8 +127,7 @@ void TForm1::buildFrame()
     Bemutatkozs1 = menuItem(Lehetsgek1, QStringLiteral("&Bemutatkozás"),
                             QStringLiteral("Névjegy !"));
     N1 = Lehetsgek1->addSeparator();
-    // "hasznáéatának" is spelt as the original program shows it; do not
-    // correct it.
+    // "hasznáéatának" is spelt so on purpose; do not correct it.
     Kilps1 = menuItem(Lehetsgek1, QStringLiteral("K&ilépés"),
                       QStringLiteral("Program hasznáéatának befejezése !"));
     connect(Lexikon1, &QAction::triggered, this, &TForm1::Lexikon1Click);

@@ -14,8 +14,7 @@
 
 namespace {
 
-// "használatásan" is spelt as the original program shows it; do not correct
-// it.
+// "használatásan" is spelt so on purpose; do not correct it.
 const QString ExitPrompt = QStringLiteral("Program használatásan befejezése ?");
 
 } // namespace

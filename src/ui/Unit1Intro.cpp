@@ -107,7 +107,7 @@ void TForm1::buildIntroPage()
     Label6 = introLabel(page, "Label6", 274, 21, Underline, contactHome());
     Label7 = introLabel(page, "Label7", 308, 21, Underline, contactSite2());
     Label8 = introLabel(page, "Label8", 342, 21, Underline, contactSite3());
-    // The trailing blank is the original's; do not trim it.
+    // The trailing blank is meant; do not trim it.
     Label9 = introLabel(page, "Label9", 376, 21, Underline,
                         QStringLiteral("Android alkalmazások - Google Play "));
     Label13 = introLabel(

@@ -42,7 +42,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
 {
     accessibility::install();
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral(" Találat:")); // the leading blank is the original's; keep it
+    setWindowTitle(QStringLiteral(" Találat:")); // the leading blank is meant; keep it
     setFixedSize(ClientWidth, ClientHeight);
     setSizeGripEnabled(false);
     setFont(tahoma(11, false, false));
