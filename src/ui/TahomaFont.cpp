@@ -70,12 +70,13 @@ void fitTextToBox(QLabel *label)
     const int room = label->contentsRect().width();
     QFont font = label->font();
     int stretch = 100;
+    int width = QFontMetrics(font).horizontalAdvance(label->text());
     // Each step measures again: narrowing by the ratio alone can miss by a
     // pixel where the face rounds its advances.
-    while (stretch > 50 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
-        const int width = QFontMetrics(font).horizontalAdvance(label->text());
+    while (stretch > 50 && width > room) {
         stretch = qMin(stretch - 1, stretch * room / width);
         font.setStretch(stretch);
+        width = QFontMetrics(font).horizontalAdvance(label->text());
     }
     if (stretch != 100)
         label->setFont(font);

@@ -16,34 +16,13 @@ namespace {
 
 // The maker's contact settings, fixed at build time. A link's caption and its
 // target are read from the same setting.
-QString contactAddress()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_ADDRESS);
-}
-QString contactPhone()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_PHONE);
-}
-QString contactEmail()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_EMAIL);
-}
-QString contactHome()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_HOME);
-}
-QString contactSite2()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_SITE2);
-}
-QString contactSite3()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_SITE3);
-}
-QString contactStore()
-{
-    return QString::fromUtf8(ZELMOR_CONTACT_STORE);
-}
+const QString ContactAddress = QString::fromUtf8(ZELMOR_CONTACT_ADDRESS);
+const QString ContactPhone = QString::fromUtf8(ZELMOR_CONTACT_PHONE);
+const QString ContactEmail = QString::fromUtf8(ZELMOR_CONTACT_EMAIL);
+const QString ContactHome = QString::fromUtf8(ZELMOR_CONTACT_HOME);
+const QString ContactSite2 = QString::fromUtf8(ZELMOR_CONTACT_SITE2);
+const QString ContactSite3 = QString::fromUtf8(ZELMOR_CONTACT_SITE3);
+const QString ContactStore = QString::fromUtf8(ZELMOR_CONTACT_STORE);
 
 enum Style { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
 
@@ -99,14 +78,14 @@ void TForm1::buildIntroPage()
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
                         QStringLiteral("Készítette: Dravec."));
     Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour
-    Label3 = introLabel(page, "Label3", 160, 21, Regular, contactAddress());
+    Label3 = introLabel(page, "Label3", 160, 21, Regular, ContactAddress);
     Label4 = introLabel(page, "Label4", 192, 21, Regular,
-                        QStringLiteral("Tel.: ") + contactPhone() + QLatin1Char('.'));
+                        QStringLiteral("Tel.: ") + ContactPhone + QLatin1Char('.'));
     Label5 = introLabel(page, "Label5", 218, 21, Underline,
-                        QStringLiteral("E-mail: ") + contactEmail());
-    Label6 = introLabel(page, "Label6", 274, 21, Underline, contactHome());
-    Label7 = introLabel(page, "Label7", 308, 21, Underline, contactSite2());
-    Label8 = introLabel(page, "Label8", 342, 21, Underline, contactSite3());
+                        QStringLiteral("E-mail: ") + ContactEmail);
+    Label6 = introLabel(page, "Label6", 274, 21, Underline, ContactHome);
+    Label7 = introLabel(page, "Label7", 308, 21, Underline, ContactSite2);
+    Label8 = introLabel(page, "Label8", 342, 21, Underline, ContactSite3);
     // The trailing blank is meant; do not trim it.
     Label9 = introLabel(page, "Label9", 376, 21, Underline,
                         QStringLiteral("Android alkalmazások - Google Play "));
@@ -132,21 +111,21 @@ void TForm1::buildIntroPage()
 // Each link holds its own target; the shell's answer is not looked at.
 void TForm1::Label5Click()
 {
-    v_effects.openUrl(QStringLiteral("mailto:") + contactEmail());
+    v_effects.openUrl(QStringLiteral("mailto:") + ContactEmail);
 }
 void TForm1::Label6Click()
 {
-    v_effects.openUrl(contactHome());
+    v_effects.openUrl(ContactHome);
 }
 void TForm1::Label7Click()
 {
-    v_effects.openUrl(contactSite2());
+    v_effects.openUrl(ContactSite2);
 }
 void TForm1::Label8Click()
 {
-    v_effects.openUrl(contactSite3());
+    v_effects.openUrl(ContactSite3);
 }
 void TForm1::Label9Click()
 {
-    v_effects.openUrl(contactStore());
+    v_effects.openUrl(ContactStore);
 }
