@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWidget>
 
 #include <cmath>
 #include <exception>
@@ -52,11 +53,23 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
     registerTahoma();
 
     // The program's icon, for the main window and its taskbar button; the
-    // windows set none of their own.
-    QIcon icon;
+    // windows set none of their own. It is given when the first window is
+    // shown: Qt hands an icon present before a window is made to the window
+    // system twice (on making the window and on finishing it), every size
+    // converted each time; given at the show, between the two, it goes once.
     for (int size : IconSizes)
-        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
-    setWindowIcon(icon);
+        m_icon.addPixmap(QPixmap::fromImage(iconImage(size)));
+    installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow()) {
+        removeEventFilter(this);
+        setWindowIcon(m_icon);
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 QImage TApplication::iconImage(int size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 
 class Effects;
@@ -51,9 +52,11 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void keepLightPalette();
 
     Effects &m_effects;
+    QIcon m_icon; // given to the application at the first window's show
 };

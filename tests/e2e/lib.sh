@@ -130,6 +130,17 @@ send_keys() {
   xdotool key --clearmodifiers "$@"
 }
 
+# assert_program_icon ID WHAT: the window gives the window manager the
+# program's icon in all its sizes (_NET_WM_ICON; the largest needs xprop's
+# length raised).
+assert_program_icon() {
+  local sizes
+  sizes=$(xprop -len 1000000 -id "$1" _NET_WM_ICON \
+    | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | tr '\n' ' ')
+  [ "$sizes" = "16x16 32x32 48x48 64x64 128x128 256x256 " ] \
+    || fail "$2 gives the icon sizes '$sizes'"
+}
+
 # close_window ID: asks the window to close, as a window manager's close
 # button does (without a window manager, xdotool windowclose would destroy it).
 close_window() {

@@ -93,6 +93,7 @@ py=$((by - 101))
 xdotool mousemove --window "$main" "$((px + 200))" "$((py + 32))" click --repeat 2 --delay 80 1
 viewer=$(find_window "$app" " Találat:") || fail "no viewer after the double click"
 assert_centred "$viewer" "the viewer"
+assert_program_icon "$viewer" "the viewer"
 sleep 0.5
 shot "$viewer" "$work/viewer-first.png"
 # Next, twice: the navigator's third button (Panel2 at 0,97; navigator at 24,360).

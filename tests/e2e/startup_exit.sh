@@ -39,6 +39,7 @@ expected=$(stat -c %s "$ZELMOR_DB_FILE") || fail "no collection $ZELMOR_DB_FILE"
 [ "$size" = "$expected" ] || fail "Zelmor.db is $size bytes, not $expected"
 cmp -s "$work/Zelmor.db" "$ZELMOR_DB_FILE" || fail "Zelmor.db differs from the embedded collection"
 assert_centred "$main" "the main window"
+assert_program_icon "$main" "the main window"
 shot "$main" main-window
 
 # Second copy in the same directory: its failure box, answered with Enter.
@@ -46,6 +47,7 @@ start_app "$work"
 second=$APP_PID
 box=$(find_window "$second" "Zelmor") || fail "the second copy shows no failure box"
 assert_centred "$box" "the failure box"
+assert_program_icon "$box" "the failure box"
 shot "$box" second-copy-failure
 if find_window "$second" "Zelmor összes költeménye:" 1 >/dev/null; then
   fail "the second copy shows its main window"
