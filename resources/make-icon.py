@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon, an open book on a burgundy tile, and writes it as
 icon/zelmor-<size>.png (256, 128, 64, 48, 32, 16; RGBA), as the same pixels
-unencoded in icon/zelmor-<size>.rgba (R, G, B, A bytes, rows from the top;
-the running program takes its window icon from these, so that nothing is
-decoded at start) and as the multi-size Zelmor.ico for Windows (256 stored
+unencoded in icon/zelmor-<size>.bgra (B, G, R, A bytes, rows from the top,
+not premultiplied: Qt's ARGB32 words on a little-endian machine, the form
+the window systems take; the running program takes its window icon from
+these, so that nothing is decoded or converted at start) and as the multi-size Zelmor.ico for Windows (256 stored
 as PNG, the others as 32-bit bitmaps with alpha). The outputs are committed;
 the build does not run this.
 
@@ -140,6 +141,13 @@ def dib(size, rows):
     return header + bytes(pixels) + bytes(mask)
 
 
+def bgra(row):
+    """The row's RGBA bytes with red and blue exchanged."""
+    out = bytearray(row)
+    out[0::4], out[2::4] = row[2::4], row[0::4]
+    return bytes(out)
+
+
 def ico(images):
     count = len(images)
     out = struct.pack('<HHH', 0, 1, count)
@@ -160,8 +168,8 @@ def main():
         encoded = png(size, rows)
         with open(os.path.join(HERE, 'icon', 'zelmor-%d.png' % size), 'wb') as f:
             f.write(encoded)
-        with open(os.path.join(HERE, 'icon', 'zelmor-%d.rgba' % size), 'wb') as f:
-            f.write(b''.join(rows))
+        with open(os.path.join(HERE, 'icon', 'zelmor-%d.bgra' % size), 'wb') as f:
+            f.write(b''.join(bgra(row) for row in rows))
         images.append((size, encoded if size == 256 else dib(size, rows)))
     with open(os.path.join(HERE, 'Zelmor.ico'), 'wb') as f:
         f.write(ico(images))

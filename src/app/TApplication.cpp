@@ -57,8 +57,10 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
     // shown: Qt hands an icon present before a window is made to the window
     // system twice (on making the window and on finishing it), every size
     // converted each time; given at the show, between the two, it goes once.
+    // Kept in the form the window system takes, the pixmaps share the
+    // executable's bytes: nothing is converted or copied until handed over.
     for (int size : IconSizes)
-        m_icon.addPixmap(QPixmap::fromImage(iconImage(size)));
+        m_icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
     installEventFilter(this);
 }
 
@@ -76,11 +78,16 @@ QImage TApplication::iconImage(int size)
 {
     // Kept unencoded and uncompressed: the image reads the executable's
     // own bytes in place.
-    const QResource pixels(QStringLiteral(":/icon/zelmor-%1.rgba").arg(size));
+    const QResource pixels(QStringLiteral(":/icon/zelmor-%1.bgra").arg(size));
     const qint64 bytes = qint64(size) * size * 4;
     if (pixels.compressionAlgorithm() != QResource::NoCompression || pixels.size() != bytes)
         return QImage();
-    return QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
+    // B, G, R, A bytes: ARGB32 words where the machine is little-endian;
+    // elsewhere they read as RGBA with red and blue exchanged.
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        return QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32);
+    else
+        return QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888).rgbSwapped();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
