@@ -33,7 +33,7 @@ public:
     ~ClickRouter() override;
 
     // `part` (a viewport, a title row) is drawn inside `control` as one
-    // window on the original platform: for double clicks, a press on either
+    // window in a classic Windows control: for double clicks, a press on either
     // counts as a press on `control`.
     static void setControl(QWidget *part, QWidget *control);
 

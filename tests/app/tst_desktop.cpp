@@ -313,8 +313,8 @@ private slots:
             add(r.viewer.BitBtn1, QPalette::ButtonText);
             r.form.Timer1Timer(); // the clock's text
 
-            // The design's own teal was chosen for the original's light button
-            // face, on which it reaches 4.15 : 1; it keeps that, no less.
+            // The design's own teal was chosen for the classic Windows light
+            // button face, on which it reaches 4.15 : 1; it keeps that, no less.
             const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
             const QRgb lightFace = fusion->standardPalette().color(QPalette::Button).rgb();
             const QColor teal(0, 128, 128);

@@ -134,7 +134,7 @@ private slots:
     }
 
     // Both presses inside the grid's area make a double click, also across
-    // its title row and cells, which are one window on the original platform.
+    // its title row and cells, which are one window in a classic Windows grid.
     void pairsInsideTheGrid_data()
     {
         QTest::addColumn<bool>("fromTitle");

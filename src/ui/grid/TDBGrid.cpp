@@ -74,8 +74,8 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
-    // Cells, titles, indicators and corner are one window on the original
-    // platform: a press on a title and one on a cell make a double click.
+    // Cells, titles, indicators and corner are one window in a classic
+    // Windows grid: a press on a title and one on a cell make a double click.
     // The scroll bars are not part of it.
     for (QWidget *part : {viewport(), static_cast<QWidget *>(m_titles), m_titles->viewport(),
                           static_cast<QWidget *>(m_indicator), m_indicator->viewport(), m_corner}) {
