@@ -12,9 +12,9 @@
 // Each starts once to warm the file cache, then the starts are interleaved at
 // random and the median of each is taken, so that a busy machine weighs on
 // all alike. Beside the wall time, the CPU time the process had used when its
-// window was mapped (steadier while other work shares the cores). At the end
-// a table with the ratios and the goals. Uses $DISPLAY, or starts its own
-// Xvfb when there is none.
+// window was mapped (steadier while other work shares the cores) and the page
+// faults it had taken (an exact count). At the end a table with the ratios
+// and the goals. Uses $DISPLAY, or starts its own Xvfb when there is none.
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +106,7 @@ struct Run
 {
     double seconds = 0;    // start to map
     double cpuSeconds = 0; // user + system time of the process at the map
+    double faults = 0;     // page faults of the process at the map
     double peakMb = 0;     // VmHWM once started
     bool ok = false;
 };
@@ -119,21 +120,31 @@ struct Program
     std::string fileToCopy; // empty: none
 };
 
-// utime + stime of the whole process (all its threads), in seconds.
-double cpuSeconds(pid_t pid)
+// utime + stime of the whole process (all its threads), in seconds, and its
+// page faults, minor and major. Where a fault is dear (in a virtual machine
+// each one leaves the guest) the faults explain wall and system time that
+// instruction counts do not.
+struct Usage
+{
+    double cpuSeconds = 0;
+    double faults = 0;
+};
+Usage usage(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const auto close = text.rfind(')'); // the command name may hold blanks
     if (close == std::string::npos)
-        return 0;
+        return {};
     std::istringstream fields(text.substr(close + 2));
     std::string field;
-    unsigned long utime = 0, stime = 0;
-    // Fields 3 to 13 of stat(5) come before utime and stime.
-    for (int i = 3; i <= 13 && fields >> field; ++i) {}
-    fields >> utime >> stime;
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    unsigned long minflt = 0, cminflt = 0, majflt = 0, cmajflt = 0, utime = 0, stime = 0;
+    // Fields 3 to 9 of stat(5) come before the fault counts, and these
+    // before utime and stime.
+    for (int i = 3; i <= 9 && fields >> field; ++i) {}
+    fields >> minflt >> cminflt >> majflt >> cmajflt >> utime >> stime;
+    return {static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK)),
+            static_cast<double>(minflt + majflt)};
 }
 
 // Settings a program keeps (the peer does) go to one folder of this run.
@@ -226,7 +237,9 @@ Run startOnce(const Program &program)
             XNextEvent(display, &event);
             if (event.type == MapNotify && windowPid(display, event.xmap.window) == pid) {
                 run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-                run.cpuSeconds = cpuSeconds(pid);
+                const Usage used = usage(pid);
+                run.cpuSeconds = used.cpuSeconds;
+                run.faults = used.faults;
                 run.ok = true;
                 break;
             }
@@ -257,6 +270,7 @@ void measure(benchmark::State &state, const Program &program)
         startOnce(program); // warm the file cache
     double peak = 0;
     double cpu = 0;
+    double faults = 0;
     for (auto _ : state) {
         const Run run = startOnce(program);
         if (!run.ok) {
@@ -266,9 +280,11 @@ void measure(benchmark::State &state, const Program &program)
         state.SetIterationTime(run.seconds);
         peak += run.peakMb;
         cpu += run.cpuSeconds * 1e3;
+        faults += run.faults;
     }
     state.counters["peak_rss_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
 // The program's path when it is installed, found as the shell would.
@@ -303,6 +319,7 @@ public:
             Figures &f = m_figures[run.run_name.function_name];
             f.ms = run.GetAdjustedRealTime();
             f.cpuMs = counter(run, "cpu_ms");
+            f.faults = counter(run, "faults");
             f.peakMb = counter(run, "peak_rss_MB");
             f.repetitions = static_cast<int>(run.repetitions);
         }
@@ -314,8 +331,8 @@ public:
         const auto ours = m_figures.find(name(Zelmor));
         std::printf("\nstart to window mapped: medians of %d starts each\n",
                     ours == m_figures.end() ? 0 : ours->second.repetitions);
-        std::printf("  %-16s %9s %9s %9s %13s %13s\n", "program", "wall ms", "CPU ms", "peak MB",
-                    "zelmor/this", "(CPU)");
+        std::printf("  %-16s %9s %9s %9s %9s %13s %13s\n", "program", "wall ms", "CPU ms", "faults",
+                    "peak MB", "zelmor/this", "(CPU)");
         for (const char *program : {Empty, OneLine, Peer, Zelmor}) {
             const auto it = m_figures.find(name(program));
             if (it == m_figures.end()) {
@@ -323,7 +340,8 @@ public:
                 continue;
             }
             const Figures &f = it->second;
-            std::printf("  %-16s %9.1f %9.1f %9.1f", program, f.ms, f.cpuMs, f.peakMb);
+            std::printf("  %-16s %9.1f %9.1f %9.0f %9.1f", program, f.ms, f.cpuMs, f.faults,
+                        f.peakMb);
             if (ours != m_figures.end() && f.ms > 0 && f.cpuMs > 0)
                 std::printf(" %13.2f %13.2f", ours->second.ms / f.ms, ours->second.cpuMs / f.cpuMs);
             std::printf("\n");
@@ -333,7 +351,7 @@ public:
         const Figures &z = ours->second;
         std::printf("goals:\n");
         if (const auto f = m_figures.find(name(OneLine)); f != m_figures.end())
-            std::printf("  zelmor / one line      <= 1.50   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
+            std::printf("  zelmor / one line      <= 1.25   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
                         z.cpuMs / f->second.cpuMs);
         if (const auto f = m_figures.find(name(Peer)); f != m_figures.end())
             std::printf("  zelmor / sqlitebrowser <  1.00   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
@@ -347,7 +365,7 @@ public:
 private:
     struct Figures
     {
-        double ms = 0, cpuMs = 0, peakMb = 0;
+        double ms = 0, cpuMs = 0, faults = 0, peakMb = 0;
         int repetitions = 0;
     };
 
