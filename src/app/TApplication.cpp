@@ -54,11 +54,11 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
 
     // The program's icon, for the main window and its taskbar button; the
     // windows set none of their own. It is given when the first window is
-    // shown: Qt hands an icon present before a window is made to the window
-    // system twice (on making the window and on finishing it), every size
-    // converted each time; given at the show, between the two, it goes once.
-    // Kept in the form the window system takes, the pixmaps share the
-    // executable's bytes: nothing is converted or copied until handed over.
+    // shown: an icon set before a window is made goes to the window system
+    // twice (when Qt makes the window and again when it finishes it), every
+    // size copied each time; set at the show, between the two, it goes once.
+    // The pixmaps keep the pixels in the form the window system takes and
+    // share the executable's bytes: nothing is converted at start.
     for (int size : IconSizes)
         m_icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
     installEventFilter(this);

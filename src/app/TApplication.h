@@ -22,8 +22,7 @@ class QTranslator;
 // It keeps to light colours: the design's fixed colours (blue cells, teal
 // and purple lines) were chosen for light system colours, so a dark desktop
 // palette is replaced by Qt's light one, as a classic Windows program stays
-// light whatever the desktop does. A light desktop
-// palette is used as it is.
+// light whatever the desktop does. A light desktop palette is used as it is.
 class TApplication : public QApplication
 {
     Q_OBJECT
