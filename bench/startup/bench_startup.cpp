@@ -121,9 +121,9 @@ struct Program
 };
 
 // utime + stime of the whole process (all its threads), in seconds, and its
-// page faults, minor and major. Where a fault is dear (in a virtual machine
-// each one leaves the guest) the faults explain wall and system time that
-// instruction counts do not.
+// page faults, minor and major. Where a fault is dear, as in some virtual
+// machines, the faults explain wall and system time that instruction counts
+// do not.
 struct Usage
 {
     double cpuSeconds = 0;
