@@ -34,7 +34,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "HotTrackingColor"="0 102 204"
 REG
-  wine reg import "$(wine winepath -w "$reg" 2>/dev/null)" </dev/null >/dev/null 2>&1 ||
+  wine reg import "$(windows_path "$reg")" </dev/null >/dev/null 2>&1 ||
     { rm -f "$reg"; echo "the font settings could not be imported into $WINEPREFIX" >&2; return 1; }
   rm -f "$reg"
   set_windows_version win10
@@ -43,4 +43,29 @@ REG
 # set_windows_version win10|win81|...: the version Wine reports.
 set_windows_version() {
   wine winecfg -v "$1" </dev/null >/dev/null 2>&1 || { echo "winecfg -v $1 failed" >&2; return 1; }
+}
+
+# windows_path UNIX-PATH: the path a Windows program in WINEPREFIX is given
+# for it: C:\... inside the prefix's drive C, Z:\... (Wine's drive for /)
+# elsewhere. Worked out here, not by `wine winepath`: every Wine process a
+# test starts is one more that can fail for reasons of Wine's own.
+windows_path() {
+  local path drive_c
+  path=$(realpath -m -- "$1") && drive_c=$(realpath -m -- "$WINEPREFIX/drive_c") || return 1
+  case $path in
+  "$drive_c") path='C:\' ;;
+  "$drive_c"/*) path="C:${path#"$drive_c"}" ;;
+  *) path="Z:$path" ;;
+  esac
+  printf '%s\n' "${path//\//\\}"
+}
+
+# unix_path WINDOWS-PATH: the Unix path of a drive-letter path in
+# WINEPREFIX (dosdevices/c: for C:), as `wine winepath -u` gives it.
+unix_path() {
+  local path=$1 drive
+  [[ $path == [A-Za-z]: || $path == [A-Za-z]:\\* ]] || return 1
+  drive=${path:0:1}
+  path=${path:2}
+  printf '%s\n' "$WINEPREFIX/dosdevices/${drive,,}:${path//\\//}"
 }

@@ -23,23 +23,34 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine-prefix.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  local f
+  # The last msiexec step's log and the two newest files of Wine's errors.
+  for f in $(ls -t "$logs"/*.log 2>/dev/null | head -n 1) $(ls -t "$logs"/*.err 2>/dev/null | head -n 2); do
+    [ -s "$f" ] || continue
+    echo "--- the end of $f:" >&2
+    tr -d '\0\r' <"$f" | tail -n 15 >&2
+  done
+  exit 1
+}
 stop_wine() { wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1; }
 trap stop_wine EXIT
 logs=$WINEPREFIX.logs
-winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # msiexec's exit code is the installer's, cut to a byte by Wine: 0 for
 # success, 67 for 1603 (a fatal error, a launch condition among them).
+# Wine's own errors go beside the installer's log: when a step fails, both
+# are shown, for CI keeps nothing else of the prefix.
 msiexec() { # log-name msiexec-arguments...
   local name=$1
   shift
-  wine msiexec "$@" /qn /l*v "$(winpath "$logs/$name.log")" </dev/null >/dev/null 2>&1
+  WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
 }
 # The text of a registry key and its sub-keys, UTF-8.
 reg_text() {
   local file=$logs/export.reg
   rm -f "$file"
-  wine reg export "$1" "$(winpath "$file")" /y </dev/null >/dev/null 2>&1 || return 0
+  wine reg export "$1" "$(windows_path "$file")" /y </dev/null >/dev/null 2>>"$logs/wine.err" || return 0
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
 
@@ -48,9 +59,9 @@ rm -rf "$WINEPREFIX" "$logs"
 mkdir -p "$logs"
 prepare_wine_prefix || fail "no Wine prefix"
 # A user's profile folder (C:\users\<name>) and the folders the MSI uses.
-profile=$(wine cmd /c 'echo %USERPROFILE%' </dev/null 2>/dev/null | tr -d '\r')
+profile=$(wine cmd /c 'echo %USERPROFILE%' </dev/null 2>>"$logs/wine.err" | tr -d '\r')
 [ -n "$profile" ] || fail "no profile folder"
-profile_unix=$(wine winepath -u "$profile" 2>/dev/null)
+profile_unix=$(unix_path "$profile")
 profile_unix=${profile_unix%/}
 installdir=$profile_unix/AppData/Local/Programs/Zelmor
 startmenu="$profile_unix/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
@@ -59,7 +70,7 @@ name="Zelmor összes költeménye"
 
 # Windows 8.1: refused, nothing left behind.
 set_windows_version win81 || fail "cannot make the prefix Windows 8.1"
-msiexec refused /i "$(winpath "$MSI")"
+msiexec refused /i "$(windows_path "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "on Windows 8.1 msiexec /i ended with $status, not 67 (1603)"
 [ ! -e "$installdir" ] && [ ! -e "$lnk" ] || fail "the refused install left files behind"
@@ -82,7 +93,7 @@ check_installed() {
 
   [ -f "$lnk" ] || fail "no Start-menu shortcut $lnk"
   [ "$(find "$startmenu" -type f | wc -l)" = 1 ] || fail "more than one file in the Start menu: $(ls "$startmenu")"
-  info=$(WINEPATH=$LINKINFO_PATH wine "$LINKINFO" "$(winpath "$lnk")" </dev/null 2>/dev/null | tr -d '\r') ||
+  info=$(WINEPATH=$LINKINFO_PATH wine "$LINKINFO" "$(windows_path "$lnk")" </dev/null 2>>"$logs/wine.err" | tr -d '\r') ||
     fail "the shortcut cannot be read: $info"
   LINK_INFO=$info
   grep -qxF "target=$profile\\AppData\\Local\\Programs\\Zelmor\\Zelmor.exe" <<<"$info" ||
@@ -91,7 +102,7 @@ check_installed() {
     fail "shortcut working directory: $info"
   grep -qxF "arguments=" <<<"$info" || fail "shortcut arguments: $info"
   icon=$(sed -n 's/^icon=\(.*\),0$/\1/p' <<<"$info")
-  [ -n "$icon" ] && cmp -s "$(wine winepath -u "$icon" 2>/dev/null)" "$here/../../resources/Zelmor.ico" ||
+  [ -n "$icon" ] && cmp -s "$(unix_path "$icon")" "$here/../../resources/Zelmor.ico" ||
     fail "the shortcut's icon is not the program's: $info"
 
   # Windows Installer's own record of the product for this user, and the
@@ -100,7 +111,7 @@ check_installed() {
   count=$(grep -c "^\"ProductName\"=\"$name\"$" <<<"$entry")
   [ "$count" = 1 ] || fail "$count products named $name registered for the user"
   icon=$(sed -n 's/^"ProductIcon"="\(.*\)"$/\1/p' <<<"$entry" | sed 's/\\\\/\\/g')
-  cmp -s "$(wine winepath -u "$icon" 2>/dev/null)" "$here/../../resources/Zelmor.ico" ||
+  cmp -s "$(unix_path "$icon")" "$here/../../resources/Zelmor.ico" ||
     fail "the installed-programs icon is not the program's: $icon"
   entry=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
   grep -qxF "\"DisplayName\"=\"$name\"" <<<"$entry" || fail "no installed-programs entry named $name"
@@ -109,14 +120,14 @@ check_installed() {
   [ "$(grep -c '^"DisplayName"=' <<<"$entry")" = 1 ] || fail "more than one installed-programs entry"
 }
 
-msiexec install /i "$(winpath "$MSI")" || fail "msiexec /i ended with $?"
+msiexec install /i "$(windows_path "$MSI")" || fail "msiexec /i ended with $?"
 check_installed "$MSI_VERSION"
 echo "installed into $installdir; the shortcut: $(grep -E '^(target|workdir)=' <<<"$LINK_INFO" | tr '\n' ' ')"
 
 # Started as the shortcut starts it, on an X server of its own.
 target=$(sed -n 's/^target=//p' <<<"$LINK_INFO")
 workdir=$(sed -n 's/^workdir=//p' <<<"$LINK_INFO")
-workdir_unix=$(wine winepath -u "$workdir" 2>/dev/null)
+workdir_unix=$(unix_path "$workdir")
 stop_wine
 E2E_CENTRE_SLACK=3 ZELMOR_EXE=$target ZELMOR=$here/../e2e/wine-run.sh E2E_WORKDIR=$workdir_unix \
   LC_ALL=C.UTF-8 bash "$here/../e2e/startup_exit.sh" || fail "the program started from the shortcut"
@@ -125,9 +136,9 @@ stop_wine
 wineserver -p </dev/null >/dev/null 2>&1
 
 # A newer version replaces it; the older one does not come back over it.
-msiexec upgrade /i "$(winpath "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
+msiexec upgrade /i "$(windows_path "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
 check_installed "$MSI_NEWER_VERSION"
-msiexec downgrade /i "$(winpath "$MSI")"
+msiexec downgrade /i "$(windows_path "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "the older MSI over the newer one ended with $status, not 67 (1603)"
 grep -aq "LaunchConditions. Return value 0" "$logs/downgrade.log" && grep -aq "NEWER_VERSION_INSTALLED = {" "$logs/downgrade.log" ||
@@ -136,7 +147,7 @@ check_installed "$MSI_NEWER_VERSION"
 echo "upgraded to $MSI_NEWER_VERSION; the older version refused over it"
 
 # Removed: nothing of it is left.
-msiexec remove /x "$(winpath "$MSI_NEWER")" || fail "msiexec /x ended with $?"
+msiexec remove /x "$(windows_path "$MSI_NEWER")" || fail "msiexec /x ended with $?"
 [ ! -e "$installdir" ] || fail "left behind: $(cd "$installdir" && find . | head)"
 [ ! -e "$lnk" ] || fail "the shortcut is left behind"
 grep -q "$name" <<<"$(reg_text 'HKCU\Software\Microsoft\Installer\Products')" && fail "still registered for the user"
