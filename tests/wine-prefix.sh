@@ -34,7 +34,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "HotTrackingColor"="0 102 204"
 REG
-  wine reg import "$(windows_path "$reg")" </dev/null >/dev/null 2>&1 ||
+  wine_twice reg import "$(windows_path "$reg")" ||
     { rm -f "$reg"; echo "the font settings could not be imported into $WINEPREFIX" >&2; return 1; }
   rm -f "$reg"
   set_windows_version win10
@@ -42,7 +42,14 @@ REG
 
 # set_windows_version win10|win81|...: the version Wine reports.
 set_windows_version() {
-  wine winecfg -v "$1" </dev/null >/dev/null 2>&1 || { echo "winecfg -v $1 failed" >&2; return 1; }
+  wine_twice winecfg -v "$1" || { echo "winecfg -v $1 failed" >&2; return 1; }
+}
+
+# wine_twice ARGUMENTS...: a Wine command that sets what it sets however
+# often it runs, run a second time if it fails: now and then a Wine process
+# fails on its own, with nothing wrong in what it was asked.
+wine_twice() {
+  wine "$@" </dev/null >/dev/null 2>&1 || wine "$@" </dev/null >/dev/null 2>&1
 }
 
 # windows_path UNIX-PATH: the path a Windows program in WINEPREFIX is given

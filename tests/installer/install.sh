@@ -46,11 +46,21 @@ msiexec() { # log-name msiexec-arguments...
   shift
   WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
 }
+# wine_query ARGUMENTS...: the output of a Wine command that only reads.
+# Now and then a Wine process fails on its own, with nothing wrong in what it
+# was asked; a query that fails is asked once more, and the retry is logged.
+# The installer's own steps are never repeated.
+wine_query() {
+  local out
+  out=$(wine "$@" </dev/null 2>>"$logs/wine.err") && { printf '%s\n' "$out"; return 0; }
+  echo "wine $* ended with $?; asked once more" >>"$logs/wine.err"
+  wine "$@" </dev/null 2>>"$logs/wine.err"
+}
 # The text of a registry key and its sub-keys, UTF-8.
 reg_text() {
   local file=$logs/export.reg
   rm -f "$file"
-  wine reg export "$1" "$(windows_path "$file")" /y </dev/null >/dev/null 2>>"$logs/wine.err" || return 0
+  wine_query reg export "$1" "$(windows_path "$file")" /y >/dev/null || return 0
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
 
@@ -59,7 +69,7 @@ rm -rf "$WINEPREFIX" "$logs"
 mkdir -p "$logs"
 prepare_wine_prefix || fail "no Wine prefix"
 # A user's profile folder (C:\users\<name>) and the folders the MSI uses.
-profile=$(wine cmd /c 'echo %USERPROFILE%' </dev/null 2>>"$logs/wine.err" | tr -d '\r')
+profile=$(wine_query cmd /c 'echo %USERPROFILE%' | tr -d '\r')
 [ -n "$profile" ] || fail "no profile folder"
 profile_unix=$(unix_path "$profile")
 profile_unix=${profile_unix%/}
@@ -93,7 +103,7 @@ check_installed() {
 
   [ -f "$lnk" ] || fail "no Start-menu shortcut $lnk"
   [ "$(find "$startmenu" -type f | wc -l)" = 1 ] || fail "more than one file in the Start menu: $(ls "$startmenu")"
-  info=$(WINEPATH=$LINKINFO_PATH wine "$LINKINFO" "$(windows_path "$lnk")" </dev/null 2>>"$logs/wine.err" | tr -d '\r') ||
+  info=$(WINEPATH=$LINKINFO_PATH wine_query "$LINKINFO" "$(windows_path "$lnk")" | tr -d '\r') ||
     fail "the shortcut cannot be read: $info"
   LINK_INFO=$info
   grep -qxF "target=$profile\\AppData\\Local\\Programs\\Zelmor\\Zelmor.exe" <<<"$info" ||
