@@ -21,8 +21,14 @@ std::unique_ptr<platform::FileClaim> writeDatabaseFile(const QString &prdir,
     // everything as it was. SQLite has no way to open a file read-write while
     // ignoring a hot journal or a WAL beside it (immutable=1 would also drop
     // the locking), so they go.
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        platform::removeEntry(path + QLatin1String(suffix));
+    // A step 3 that fails once the file is ours leaves nothing behind.
+    try {
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            platform::removeEntry(path + QLatin1String(suffix));
+    } catch (...) {
+        claim->discard();
+        throw;
+    }
     return claim;
 }
 

@@ -24,7 +24,8 @@ platform::ImageView loadImage();
 // platform::FileClaim). A rollback journal, WAL or shared-memory file of that
 // path left by another program or a crash is removed as well, since SQLite
 // would play it into the fresh file at the first read. Throws
-// platform::PlatformError, also when such a file cannot be removed.
+// platform::PlatformError, also when such a file cannot be removed; once the
+// file was claimed, a failure deletes it first, so nothing is left.
 std::unique_ptr<platform::FileClaim> writeDatabaseFile(const QString &prdir,
                                                        platform::ImageView image);
 

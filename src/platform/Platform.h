@@ -27,7 +27,9 @@ ImageView loadImage();
 
 // The process's working directory, absolute, without a trailing separator
 // (except for the root). Throws PlatformError when the system cannot tell it
-// (the directory has been removed, say).
+// (the directory has been removed, say). The text keeps the system's name
+// without loss (on POSIX through PathText.h, so bytes that are not UTF-8
+// survive); it is for the operations below, not for showing.
 QString currentDirectory();
 
 // The path separator of this platform ("/" or "\\").
@@ -54,11 +56,22 @@ class FileClaim
 {
 public:
     virtual ~FileClaim() = default;
+
+    // Deletes the claimed file, while the name still leads to it; for a
+    // write that failed after the claim, which leaves nothing behind.
+    virtual void discard() = 0;
 };
 
 // Claims the file exclusively (creating it when absent), only then cuts it to
 // zero and writes the image in one call. Throws PlatformError when the file
-// cannot be created, claimed or fully written; bytes already written stay.
+// cannot be created, claimed or fully written. A name that is a symbolic
+// link, or a file that is not a regular one, has other hard links or (on
+// POSIX) belongs to another user, is refused before anything is cut or
+// created: it is somebody else's file. When the cut or the write fails once
+// the file is claimed, the file is deleted before the error is thrown.
+//
+// Paths here and below are the system's own names: on POSIX a QString made
+// by PathText.h (currentDirectory gives one), on Windows its UTF-16 as is.
 std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image);
 
 // True when a file (not a directory) is at the path; a symbolic link counts

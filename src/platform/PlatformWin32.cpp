@@ -44,6 +44,11 @@ public:
 
     HANDLE get() const noexcept { return m_handle; }
     HANDLE release() noexcept { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
+    void reset() noexcept
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(release());
+    }
     explicit operator bool() const noexcept { return m_handle != INVALID_HANDLE_VALUE; }
 
 private:
@@ -63,7 +68,9 @@ constexpr DWORDLONG kClaimOffset = 0x4000000000000000ull;
 class LockClaim final : public FileClaim
 {
 public:
-    explicit LockClaim(HANDLE handle) noexcept : m_file(handle) {}
+    LockClaim(HANDLE handle, std::wstring name) noexcept : m_file(handle), m_name(std::move(name))
+    {
+    }
     ~LockClaim() override
     {
         OVERLAPPED where{};
@@ -72,8 +79,13 @@ public:
         UnlockFileEx(m_file.get(), 0, 1, 0, &where);
     }
 
+    // The claim's handle shares deletion, so the file goes at once; nobody
+    // else can have opened it while we hold it without sharing (step 3).
+    void discard() override { DeleteFileW(m_name.c_str()); }
+
 private:
     FileHandle m_file;
+    std::wstring m_name;
 };
 
 } // namespace
@@ -116,10 +128,36 @@ QString separator()
 
 namespace {
 
+// FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link (or junction) of that name is
+// opened itself, not followed to somebody else's file, and checkOwnFile then
+// refuses it; a dangling one creates nothing at its target.
 FileHandle openFile(const std::wstring &name, DWORD access, DWORD sharing, DWORD disposition)
 {
     return FileHandle(CreateFileW(name.c_str(), access, sharing, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+[[noreturn]] void refuse(const QString &path, const char *why)
+{
+    throw PlatformError(
+        QStringLiteral("Cannot write %1: %2").arg(path, QLatin1String(why)).toStdString());
+}
+
+// What is open must be a file that only we can mean: a link, or a file with
+// other hard links, is somebody else's data under our name.
+void checkOwnFile(HANDLE file, const QString &path)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        const DWORD error = GetLastError();
+        fail(QStringLiteral("Cannot examine %1").arg(path), error);
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        refuse(path, "it is a symbolic link");
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        refuse(path, "it is a directory");
+    if (info.nNumberOfLinks != 1)
+        refuse(path, "the file has other names (hard links)");
 }
 
 } // namespace
@@ -138,6 +176,7 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
             const DWORD error = GetLastError();
             fail(QStringLiteral("Cannot open %1").arg(path), error);
         }
+        checkOwnFile(sole.get(), path);
     }
 
     // 2. The claim, between copies started at the same moment: whoever takes
@@ -158,19 +197,30 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot claim %1").arg(path), error);
     }
-    auto claim = std::make_unique<LockClaim>(file.release());
+    auto claim = std::make_unique<LockClaim>(file.release(), name);
 
     // 3. The write, on a handle that shares writing (the claim's) and nothing
     // else: it fails when a reader has opened the file since step 1, and
     // keeps readers out until the image is whole.
-    const FileHandle writer = openFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
+    FileHandle writer = openFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
     if (!writer) {
         const DWORD error = GetLastError();
         fail(QStringLiteral("Cannot open %1").arg(path), error);
     }
+    // Again on the handle that cuts: the name may have been swapped since.
+    checkOwnFile(writer.get(), path);
+
+    // From here on the file is ours: a cut or write that fails takes it away
+    // again rather than leave a partial copy (on a full disk, one that keeps
+    // the disk full). The writer shares no deletion, so it goes first.
+    const auto discardAndFail = [&](const QString &what, DWORD error) {
+        writer.reset();
+        claim->discard();
+        fail(what, error);
+    };
     if (!SetEndOfFile(writer.get())) {
         const DWORD error = GetLastError();
-        fail(QStringLiteral("Cannot cut %1").arg(path), error);
+        discardAndFail(QStringLiteral("Cannot cut %1").arg(path), error);
     }
 
     // WriteFile takes at most 4 GiB - 1 in one call.
@@ -181,9 +231,11 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
         DWORD written = 0;
         if (!WriteFile(writer.get(), next, chunk, &written, nullptr)) {
             const DWORD error = GetLastError();
-            fail(QStringLiteral("Cannot write %1").arg(path), error);
+            discardAndFail(QStringLiteral("Cannot write %1").arg(path), error);
         }
         if (written != chunk) {
+            writer.reset();
+            claim->discard();
             throw PlatformError(QStringLiteral("Cannot write %1: %2 of %3 bytes written")
                                     .arg(path)
                                     .arg(qulonglong(image.size - left + written))
