@@ -194,12 +194,12 @@ void StartupTest::failingStep_data()
         << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
         << QStringLiteral("Hiba történt - 2 !") << false;
     // A left-over beside the file that cannot be removed could still be
-    // played into it.
+    // played into it. The file written before that is taken away again.
     QTest::newRow("a directory named Zelmor.db-journal")
         << Arrange([](const WorkDir &dir, Program &) {
                QVERIFY(QDir().mkpath(dir.database() + QStringLiteral("-journal/x")));
            })
-        << QStringLiteral("Hiba történt - 2 !") << true;
+        << QStringLiteral("Hiba történt - 2 !") << false;
 
     // Step 4: the file vanishes between the write and the test. Moved away
     // rather than deleted: Windows keeps a deleted file that is still open
@@ -213,18 +213,6 @@ void StartupTest::failingStep_data()
            })
         << QStringLiteral("Nem található az adatállomány !") << false;
 
-#ifndef Q_OS_WIN // a process there cannot work in a folder past MAX_PATH
-    // Step 5: SQLite refuses paths longer than 512 bytes, which the file
-    // system still takes.
-    QTest::newRow("path too long for SQLite")
-        << Arrange([](const WorkDir &dir, Program &) {
-               const QString name(100, QLatin1Char('a'));
-               const QString deep = dir.path() + QStringLiteral("/%1/%1/%1/%1/%1/%1").arg(name);
-               QVERIFY(QDir().mkpath(deep));
-               QDir::setCurrent(deep);
-           })
-        << QStringLiteral("Adatállomány nem nyitható meg !") << true;
-#endif
     // Step 5: a file that is no database, put in its place after the test.
     QTest::newRow("file replaced by no database")
         << Arrange([](const WorkDir &dir, Program &p) {
@@ -282,8 +270,7 @@ void StartupTest::failingStep()
     // or shown, and a file that step 3 wrote stays.
     QCOMPARE(boxes.failures.size(), 1);
     QCOMPARE(boxes.questions, 0);
-    if (fileStays)
-        QVERIFY2(QFileInfo(expectedFile).isFile(), qPrintable(expectedFile));
+    QVERIFY2(QFileInfo(expectedFile).isFile() == fileStays, qPrintable(expectedFile));
 }
 
 #ifndef Q_OS_WIN

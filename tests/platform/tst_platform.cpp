@@ -1,3 +1,4 @@
+#include "PathText.h"
 #include "Platform.h"
 
 #include <QByteArray>
@@ -126,7 +127,13 @@ private slots:
     void writeRespectsPermissions();
 #ifndef Q_OS_WIN
     // The cap on a process's file size is a POSIX resource limit.
-    void shortWriteFailsAndKeepsWhatWasWritten();
+    void shortWriteFailsAndLeavesNothing();
+#endif
+    void foreignFileIsRefused_data();
+    void foreignFileIsRefused();
+#ifndef Q_OS_WIN
+    void pathTextKeepsEveryByte_data();
+    void pathTextKeepsEveryByte();
 #endif
     void secondWriterFailsWhileClaimIsHeld_data();
     void secondWriterFailsWhileClaimIsHeld();
@@ -386,16 +393,105 @@ void TestPlatform::writeRespectsPermissions()
 #endif
 
 #ifndef Q_OS_WIN
-void TestPlatform::shortWriteFailsAndKeepsWhatWasWritten()
+// The write stops part-way (the file size cap, as a full disk would); the
+// partial copy is ours and goes, also where a left-over was cut for it.
+void TestPlatform::shortWriteFailsAndLeavesNothing()
 {
+    writeFile(m_path, "left over by an earlier run");
     const qint64 cap = imageBytes().size() / 2;
     const HelperResult result =
         runHelper({QStringLiteral("--fsize"), QString::number(cap), QStringLiteral("write"), m_path});
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));
     QVERIFY2(result.output.contains(QString::number(cap)), qPrintable(result.output));
-    QCOMPARE(readFile(m_path), imageBytes().left(cap));
+    QVERIFY(!QFileInfo::exists(m_path));
+}
+
+void TestPlatform::pathTextKeepsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text"); // null: not compared, only the round trip
+    QTest::newRow("ASCII") << QByteArray("/home/olvaso") << QStringLiteral("/home/olvaso");
+    QTest::newRow("UTF-8") << QByteArray("/home/olvas\xc3\xb3") << QStringLiteral("/home/olvasó");
+    QTest::newRow("four-byte UTF-8") << QByteArray("/\xf0\x9f\x93\x9a") << QStringLiteral("/\U0001F4DA");
+    QTest::newRow("replacement character itself") << QByteArray("a\xef\xbf\xbd") << QStringLiteral("a\uFFFD");
+    QTest::newRow("stray byte") << QByteArray("a\xff") << QString();
+    QTest::newRow("cut sequence at the end") << QByteArray("a\xc3") << QString();
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("a\xed\xb2\x80") << QString();
+    QTest::newRow("past U+10FFFF") << QByteArray("a\xf4\x90\x80\x80") << QString();
+    QByteArray every;
+    for (int b = 1; b < 256; ++b)
+        every.append(char(b));
+    QTest::newRow("every byte") << every << QString();
+}
+
+// Names that are not UTF-8 come back byte for byte and never meet the text
+// of another name; valid ones read as Qt reads them.
+void TestPlatform::pathTextKeepsEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString decoded = platform::pathtext::fromBytes(bytes);
+    QCOMPARE(platform::pathtext::toBytes(decoded), bytes);
+    if (!text.isNull())
+        QCOMPARE(decoded, text);
+    else
+        QVERIFY(decoded != QFile::decodeName(bytes));
 }
 #endif
+
+namespace {
+
+// Makes `link` name `target` as a symbolic or hard link; false where the
+// system (or Wine) cannot.
+bool makeLink(const QString &target, const QString &link, bool hard)
+{
+#ifdef Q_OS_WIN
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    if (hard)
+        return CreateHardLinkW(from.c_str(), to.c_str(), nullptr);
+    return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+#else
+    const QByteArray from = QFile::encodeName(link);
+    const QByteArray to = QFile::encodeName(target);
+    return (hard ? ::link(to.constData(), from.constData()) : ::symlink(to.constData(), from.constData())) == 0;
+#endif
+}
+
+} // namespace
+
+void TestPlatform::foreignFileIsRefused_data()
+{
+    QTest::addColumn<QString>("target"); // what Zelmor.db leads to
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("hard");
+    QTest::newRow("symbolic link to the user's file") << QStringLiteral("notes.txt") << true << false;
+    QTest::newRow("hard link to the user's file") << QStringLiteral("thesis.txt") << true << true;
+    QTest::newRow("dangling symbolic link") << QStringLiteral("elsewhere/new.db") << false << false;
+}
+
+// Somebody else's file under our name is neither cut nor written, and a
+// dangling link creates nothing where it points.
+void TestPlatform::foreignFileIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, targetExists);
+    QFETCH(bool, hard);
+    const QByteArray theirs("the user's own words\n");
+    QVERIFY(QDir().mkdir(QStringLiteral("elsewhere")));
+    if (targetExists)
+        writeFile(target, theirs);
+    if (!makeLink(target, m_path, hard))
+        QSKIP("this system cannot make that link here");
+
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::writeExclusive(m_path, platform::loadImage()));
+    if (targetExists)
+        QCOMPARE(readFile(target), theirs);
+    else
+        QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(m_path).isSymLink() || hard);
+}
 
 void TestPlatform::secondWriterFailsWhileClaimIsHeld_data()
 {
