@@ -29,8 +29,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,32 +246,60 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    struct Point
+    {
+        Call call;
+        Error error;
+        QString wrong;
+        QString errors;
+    };
+    QList<Point> points;
+    for (const Call &call : calls) {
+        const QList<Error> errors = errorsFor(call.name);
+        for (qsizetype e = 0; e < (allErrors ? errors.size() : 1); ++e)
+            points.append({call, errors.at(e), {}, {}});
+    }
+
+    // Each point is a process of its own in a folder of its own: as many at
+    // once as there are cores.
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < points.size(); i = next++) {
+            Point &point = points[i];
+            const QString name =
+                QStringLiteral("run-%1-%2").arg(point.call.number).arg(QLatin1String(point.error.name));
+            const Outcome outcome = run(root.filePath(name), root.filePath(name + QStringLiteral(".log")),
+                                        {QStringLiteral("FAULT_AT=%1").arg(point.call.number),
+                                         QStringLiteral("FAULT_ERRNO=%1").arg(point.error.number)});
+            point.wrong = judge(point.call, outcome, image);
+            point.errors = outcome.errors;
+            if (point.wrong.isEmpty()) {
+                QDir(root.filePath(name)).removeRecursively();
+                QFile::remove(root.filePath(name + QStringLiteral(".log")));
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned n = std::max(1u, std::thread::hardware_concurrency()); n > 0; --n)
+        workers.emplace_back(work);
+    for (std::thread &worker : workers)
+        worker.join();
+
     int tried = 0;
     int correct = 0;
     QMap<int, int> perStep;
-    for (const Call &call : calls) {
-        const QList<Error> errors = errorsFor(call.name);
-        for (qsizetype e = 0; e < (allErrors ? errors.size() : 1); ++e) {
-            const Error &error = errors.at(e);
-            const QString name = QStringLiteral("run-%1-%2").arg(call.number).arg(QLatin1String(error.name));
-            const Outcome outcome = run(root.filePath(name), root.filePath(name + QStringLiteral(".log")),
-                                        {QStringLiteral("FAULT_AT=%1").arg(call.number),
-                                         QStringLiteral("FAULT_ERRNO=%1").arg(error.number)});
-            ++tried;
-            ++perStep[call.phase + 1];
-            const QString wrong = judge(call, outcome, image);
-            if (wrong.isEmpty()) {
-                ++correct;
-                QDir(root.filePath(name)).removeRecursively();
-                QFile::remove(root.filePath(name + QStringLiteral(".log")));
-            } else {
-                out << "WRONG: call " << call.number << " (" << call.name << ", step "
-                    << (call.phase >= 10 ? QStringLiteral("exit") : QString::number(call.phase + 1)) << ") with "
-                    << error.name << ": " << wrong << Qt::endl;
-                if (!outcome.errors.isEmpty())
-                    out << "  stderr: " << outcome.errors << Qt::endl;
-            }
+    for (const Point &point : points) {
+        ++tried;
+        ++perStep[point.call.phase + 1];
+        if (point.wrong.isEmpty()) {
+            ++correct;
+            continue;
         }
+        out << "WRONG: call " << point.call.number << " (" << point.call.name << ", step "
+            << (point.call.phase >= 10 ? QStringLiteral("exit") : QString::number(point.call.phase + 1))
+            << ") with " << point.error.name << ": " << point.wrong << Qt::endl;
+        if (!point.errors.isEmpty())
+            out << "  stderr: " << point.errors << Qt::endl;
     }
 
     QStringList steps;
