@@ -94,7 +94,8 @@ const char *relativeVfsName()
 QByteArray fileName(const QString &path)
 {
 #ifdef _WIN32
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                   path.lastIndexOf(QLatin1Char('/')));
     if (cut >= 0) {
         // Both resolved as the system resolves names, the folder part by its
         // own text, the last part against the working directory.

@@ -81,7 +81,8 @@ inline QByteArray toBytes(const QString &text)
             continue;
         }
         char32_t code = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < n
+            && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
             code = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
             ++i;
         } else if (QChar::isSurrogate(unit)) {

@@ -1,7 +1,7 @@
 // POSIX implementation of the platform layer.
 
-#include "Platform.h"
 #include "PathText.h"
+#include "Platform.h"
 #include "UniqueFd.h"
 
 #include <QByteArray>
@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>

@@ -69,8 +69,7 @@ class LockClaim final : public FileClaim
 {
 public:
     LockClaim(HANDLE handle, std::wstring name) noexcept : m_file(handle), m_name(std::move(name))
-    {
-    }
+    {}
     ~LockClaim() override
     {
         OVERLAPPED where{};
