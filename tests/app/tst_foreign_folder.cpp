@@ -48,9 +48,8 @@ QByteArray readAll(int fd)
     return bytes;
 }
 
-// Walks by descriptors, name by name, so neither bytes that are not UTF-8
-// nor paths past PATH_MAX get in the way.
-void walk(int dir, const QByteArray &prefix, Tree &tree)
+// Calls visit(name) for each entry of the open folder `dir` but "." and "..".
+template <typename Visit> void forEachEntry(int dir, Visit &&visit)
 {
     const int own = ::dup(dir);
     DIR *listing = ::fdopendir(own);
@@ -60,11 +59,20 @@ void walk(int dir, const QByteArray &prefix, Tree &tree)
     }
     while (const dirent *entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
+        if (name != "." && name != "..")
+            visit(name);
+    }
+    ::closedir(listing);
+}
+
+// Walks by descriptors, name by name, so neither bytes that are not UTF-8
+// nor paths past PATH_MAX get in the way.
+void walk(int dir, const QByteArray &prefix, Tree &tree)
+{
+    forEachEntry(dir, [&](const QByteArray &name) {
         struct stat info;
         if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+            return;
         Node node{info.st_mode & S_IFMT, info.st_uid, {}};
         const QByteArray path = prefix + name;
         if (S_ISLNK(info.st_mode)) {
@@ -85,8 +93,7 @@ void walk(int dir, const QByteArray &prefix, Tree &tree)
             }
         }
         tree.insert(path, node);
-    }
-    ::closedir(listing);
+    });
 }
 
 Tree snapshot(const QByteArray &root)
@@ -146,16 +153,7 @@ bool deepFolder(const QByteArray &root, int length, int step = 200)
 // remove "a\uFFFD" for "a\xff") and cannot reach past PATH_MAX.
 void removeContents(int dir)
 {
-    const int own = ::dup(dir);
-    DIR *listing = ::fdopendir(own);
-    if (!listing) {
-        ::close(own);
-        return;
-    }
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
+    forEachEntry(dir, [&](const QByteArray &name) {
         struct stat info;
         if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
             const int sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -167,8 +165,7 @@ void removeContents(int dir)
         } else {
             ::unlinkat(dir, name.constData(), 0);
         }
-    }
-    ::closedir(listing);
+    });
 }
 
 // A tmpfs that a row mounted, taken down after the row.
