@@ -459,6 +459,25 @@ bool makeLink(const QString &target, const QString &link, bool hard)
 #endif
 }
 
+#ifdef Q_OS_WIN
+// Whether the system opens a symbolic link itself when asked to (Windows
+// does; Wine follows it all the same and shows the target's attributes).
+bool linkOpensItself(const QString &link)
+{
+    const HANDLE handle = CreateFileW(QDir::toNativeSeparators(link).toStdWString().c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool itself = GetFileInformationByHandle(handle, &info)
+                        && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    CloseHandle(handle);
+    return itself;
+}
+#endif
+
 } // namespace
 
 void TestPlatform::foreignFileIsRefused_data()
@@ -484,6 +503,10 @@ void TestPlatform::foreignFileIsRefused()
         writeFile(target, theirs);
     if (!makeLink(target, m_path, hard))
         QSKIP("this system cannot make that link here");
+#ifdef Q_OS_WIN
+    if (!hard && !linkOpensItself(m_path))
+        QSKIP("this system follows a symbolic link even when asked to open the link itself");
+#endif
 
     QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::writeExclusive(m_path, platform::loadImage()));
     if (targetExists)
