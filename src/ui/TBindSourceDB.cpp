@@ -84,6 +84,6 @@ void TBindSourceDB::writeMemos()
     for (const MemoLink &link : m_memos) {
         const QString text = m_query ? m_query->fieldByName(link.field).toString() : QString();
         // setPlainText starts at the first line with the cursor at the top.
-        link.memo->setPlainText(memoText(text));
+        link.memo->setPlainText(text);
     }
 }

@@ -17,8 +17,6 @@ class TBindSourceDB : public QObject
 public:
     explicit TBindSourceDB(TFDQuery *dataSet, QObject *parent = nullptr);
 
-    TFDQuery *dataSet() const { return m_query; }
-
     // The column's text as the label's caption, on one line.
     void linkCaption(const QString &field, QLabel *label);
     // The column's whole text as the memo's lines. CR LF, LF and CR each

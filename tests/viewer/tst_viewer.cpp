@@ -1,7 +1,6 @@
 // The poem viewer on its own: its bindings to the query, the navigator and
 // its flags, line breaks, the longest text, and how it opens and closes.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -9,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -292,26 +292,23 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(b->isEnabled());
+        // Held, Prior and Next repeat after 400 ms, every 100 ms; the
+        // others act once, on release.
+        QCOMPARE(b->autoRepeat(), repeats);
+        if (repeats) {
+            QCOMPARE(b->autoRepeatDelay(), 400);
+            QCOMPARE(b->autoRepeatInterval(), 100);
+        }
         QSignalSpy moves(&q(), &TFDQuery::recordChanged);
-        QElapsedTimer held;
         QTest::mousePress(b, Qt::LeftButton);
-        held.start();
-        QTest::qWait(200);
-        if (held.elapsed() < 380)
-            QCOMPARE(moves.count(), 0); // nothing before the first repeat
-        while (held.elapsed() < 1000)
-            QTest::qWait(20);
+        QCOMPARE(moves.count(), 0); // a press alone moves nothing
+        if (repeats)
+            QTRY_VERIFY(moves.count() >= 2); // moving while still held
         const int whileHeld = moves.count();
         QTest::mouseRelease(b, Qt::LeftButton);
         const int afterRelease = moves.count();
-        QTest::qWait(250);
-        if (repeats) {
-            // Repeats at 400, 500, ... 1000 ms: seven on an idle machine.
-            QVERIFY2(whileHeld >= 3 && whileHeld <= 7, qPrintable(QString::number(whileHeld)));
-        } else {
-            QCOMPARE(whileHeld, 0);
-        }
         QCOMPARE(afterRelease, whileHeld + 1); // the release is the click
+        QCoreApplication::processEvents();
         QCOMPARE(moves.count(), afterRelease);  // and nothing after it
         form->close();
     }
@@ -333,6 +330,20 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QCOMPARE(TBindSourceDB::memoText(stored), shown);
+    }
+
+    // Every poem of the collection, line for line and character for
+    // character (no-break spaces too, which toPlainText would turn into
+    // blanks), as the memo holds it.
+    void everyPoemShownLineForLine()
+    {
+        int rows = 0;
+        for (q().first(); !q().eof(); q().next(), ++rows) {
+            const QString held =
+                form->Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
+            QCOMPARE(held, TBindSourceDB::memoText(field(q(), "VERS")));
+        }
+        QCOMPARE(rows, q().recordCount());
     }
 
     void lfOnlyTextShowsTheSameLinesAsCrLf()
