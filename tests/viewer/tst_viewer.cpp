@@ -31,6 +31,36 @@ QString field(TFDQuery &q, const char *name)
     return q.fieldByName(QString::fromLatin1(name)).toString();
 }
 
+// A stored text as the memo shows it: CR LF, LF and CR each one line break.
+QString asShown(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// What the memo holds, character for character: its paragraphs joined by
+// '\n' (toPlainText would also turn no-break spaces into blanks).
+QString held(const QPlainTextEdit *memo)
+{
+    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// `text` as an SQL expression, its CR and LF as char(13) and char(10).
+QString sqlText(const QString &text)
+{
+    QStringList parts;
+    QString run;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            parts << QLatin1Char('\'') + run + QLatin1Char('\'') << QStringLiteral("char(%1)").arg(c.unicode());
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    parts << QLatin1Char('\'') + run + QLatin1Char('\'');
+    return parts.join(QStringLiteral(" || "));
+}
+
 } // namespace
 
 class TestViewer : public QObject
@@ -118,10 +148,10 @@ private slots:
     {
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
         QCOMPARE(form->Label2->text(), field(q(), "DATUM"));
-        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
         q().moveTo(7);
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
-        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
         QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
     }
 
@@ -137,7 +167,7 @@ private slots:
             buttons = enabledButtons();
         }));
         QCOMPARE(shownTitle, title);
-        QCOMPARE(shownText, TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(shownText, asShown(field(q(), "VERS")));
         QCOMPARE(buttons, QStringLiteral("0011"));
     }
 
@@ -329,7 +359,10 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QCOMPARE(TBindSourceDB::memoText(stored), shown);
+        fx->reopen(QStringLiteral("Select 'Cím' as CIM, %1 as VERS, '' as DATUM").arg(sqlText(stored)));
+        QCOMPARE(field(q(), "VERS"), stored);
+        QCOMPARE(held(form->Memo1), shown);
+        QCOMPARE(form->Memo1->blockCount(), shown.count(QLatin1Char('\n')) + 1);
     }
 
     // Every poem of the collection, line for line and character for
@@ -338,11 +371,8 @@ private slots:
     void everyPoemShownLineForLine()
     {
         int rows = 0;
-        for (q().first(); !q().eof(); q().next(), ++rows) {
-            const QString held =
-                form->Memo1->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
-            QCOMPARE(held, TBindSourceDB::memoText(field(q(), "VERS")));
-        }
+        for (q().first(); !q().eof(); q().next(), ++rows)
+            QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
         QCOMPARE(rows, q().recordCount());
     }
 
@@ -368,7 +398,7 @@ private slots:
         fx->reopen(QString::fromLatin1(Longest));
         const QString text = field(q(), "VERS");
         QVERIFY(text.size() > 360000);
-        const QString shown = TBindSourceDB::memoText(text);
+        const QString shown = asShown(text);
         QCOMPARE(form->Memo1->toPlainText(), shown);
         QCOMPARE(form->Memo1->blockCount(), shown.count('\n') + 1);
         QVERIFY(form->Memo1->blockCount() > 11000);
