@@ -10,7 +10,6 @@
 //                     off it again, the viewer open.
 //   grid to last row: the current row walked from the first row to the
 //                     last one, one row at a time, painting as it goes.
-#include "TBindSourceDB.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TDataSource.h"
@@ -133,8 +132,8 @@ void openLongestBare(benchmark::State &state)
 {
     Collection &c = collection();
     BareMemo bare;
-    const QString longest = TBindSourceDB::memoText(c.text(c.longest));
-    const QString before = TBindSourceDB::memoText(c.text(c.longest - 1));
+    const QString longest = c.text(c.longest);
+    const QString before = c.text(c.longest - 1);
     for (auto _ : state) {
         state.PauseTiming();
         bare.memo->setPlainText(before);
@@ -169,9 +168,9 @@ void stepOntoAndOffBare(benchmark::State &state)
 {
     Collection &c = collection();
     BareMemo bare;
-    // The texts as the memo holds them: one paragraph break per line break.
-    const QString longest = TBindSourceDB::memoText(c.text(c.longest));
-    const QString before = TBindSourceDB::memoText(c.text(c.longest - 1));
+    // The texts as stored, as the binding gives them to the memo.
+    const QString longest = c.text(c.longest);
+    const QString before = c.text(c.longest - 1);
     bare.window.show();
     for (auto _ : state) {
         bare.memo->setPlainText(longest);

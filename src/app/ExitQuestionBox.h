@@ -6,7 +6,7 @@
 // language, Yes the default, no icon. It has no Cancel, so Escape and the
 // close button must do nothing. QMessageBox would make No the escape button
 // (setEscapeButton(nullptr) means "detect"), hence this subclass. Windows
-// asks with its own box instead (prompts::askExitQuestion), in these words.
+// asks with its own box instead (SystemEffects::confirmExit), in these words.
 class ExitQuestionBox : public QMessageBox
 {
     Q_OBJECT

@@ -7,11 +7,6 @@ QString databasePath(const QString &prdir)
     return prdir + platform::separator() + QStringLiteral("Zelmor.db");
 }
 
-platform::ImageView loadImage()
-{
-    return platform::loadImage();
-}
-
 std::unique_ptr<platform::FileClaim> writeDatabaseFile(const QString &prdir,
                                                        platform::ImageView image)
 {

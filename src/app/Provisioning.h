@@ -16,9 +16,6 @@ namespace provisioning {
 // "/Zelmor.db".
 QString databasePath(const QString &prdir);
 
-// The embedded image, in place. Throws platform::PlatformError when absent.
-platform::ImageView loadImage();
-
 // Writes the image to the database path under an exclusive claim and returns
 // the claim; keep it until after the connection has disconnected (see
 // platform::FileClaim). A rollback journal, WAL or shared-memory file of that

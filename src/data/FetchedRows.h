@@ -24,7 +24,6 @@ public:
 
     // Forgets every row and sets the width of the rows to come.
     void reset(int columns);
-    int columns() const { return m_columns; }
     int rows() const { return m_rows; }
 
     // Copies the statement's current row (it has just returned SQLITE_ROW).

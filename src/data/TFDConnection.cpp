@@ -144,11 +144,6 @@ void TFDConnection::setDatabase(const QString &path)
     m_database = path;
 }
 
-QString TFDConnection::database() const
-{
-    return m_database;
-}
-
 void TFDConnection::connect()
 {
     if (m_db)

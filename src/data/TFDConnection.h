@@ -18,7 +18,6 @@ public:
 
     // Takes effect at the next connect.
     void setDatabase(const QString &path);
-    QString database() const;
 
     // Opens the file read-write (SQLite creates it when absent), then applies
     // cache_size, locking_mode, synchronous, journal_mode and foreign_keys in

@@ -76,11 +76,7 @@ namespace accessibility {
 
 void install()
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(programKinds);
-        installed = true;
-    }
+    QAccessible::installFactory(programKinds); // once: Qt ignores it again
 }
 
 void markRule(QWidget *widget)

@@ -7,7 +7,8 @@ class QWidget;
 // rule a separator (Qt calls any frame a "frame", which reads as a window).
 namespace accessibility {
 
-// Installs the program's accessible kinds once; later calls do nothing.
+// Installs the program's accessible kinds, for every window of the
+// application; a second call does nothing.
 void install();
 
 // `widget` is a horizontal rule that only separates.

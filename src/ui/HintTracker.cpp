@@ -28,16 +28,6 @@ HintTracker::HintTracker(QLabel *line, QWidget *window)
     qApp->installEventFilter(this);
 }
 
-void HintTracker::setActionHint(QAction *action, const QString &text)
-{
-    hint::set(action, text);
-}
-
-QString HintTracker::actionHint(const QAction *action)
-{
-    return hint::of(action);
-}
-
 QString HintTracker::hintOf(const QWidget *widget)
 {
     for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
@@ -56,9 +46,9 @@ QString HintTracker::hintAt(const QPoint &globalPos)
 void HintTracker::trackMenu(QMenu *menu)
 {
     connect(menu, &QMenu::aboutToShow, this,
-            [this, menu] { setCurrent(hint::longPart(actionHint(menu->menuAction()))); });
+            [this, menu] { setCurrent(hint::longPart(hint::of(menu->menuAction()))); });
     connect(menu, &QMenu::hovered, this,
-            [this](QAction *action) { setCurrent(hint::longPart(actionHint(action))); });
+            [this](QAction *action) { setCurrent(hint::longPart(hint::of(action))); });
     connect(menu, &QMenu::aboutToHide, this, [this] { setCurrent(QString()); });
 }
 
@@ -75,7 +65,7 @@ void HintTracker::update()
     // The menu bar holds the keyboard only between Alt and a choice or
     // Escape; its highlighted title speaks meanwhile.
     if (m_bar && m_bar->hasFocus()) {
-        setCurrent(hint::longPart(actionHint(m_bar->activeAction())));
+        setCurrent(hint::longPart(hint::of(m_bar->activeAction())));
         return;
     }
     // A message box is no control of the program: while it is up the hint

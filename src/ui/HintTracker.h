@@ -36,10 +36,6 @@ public:
     // window, whose status-tip events are kept from the status bar.
     HintTracker(QLabel *line, QWidget *window);
 
-    // Menu items carry their hints as widgets do (hint::set).
-    static void setActionHint(QAction *action, const QString &text);
-    static QString actionHint(const QAction *action);
-
     // The long part of the hint chain of the widget at a global position;
     // empty where the program has no widget.
     static QString hintAt(const QPoint &globalPos);

@@ -28,28 +28,6 @@ void TBindSourceDB::linkMemo(const QString &field, QPlainTextEdit *memo)
     writeMemos();
 }
 
-QString TBindSourceDB::memoText(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')))
-        return text; // shared, not copied: LF alone is already the memo's break
-    // One pass over texts of up to a few hundred thousand characters.
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *to = out.data();
-    const QChar *from = text.constData();
-    const QChar *const end = from + text.size();
-    while (from != end) {
-        if (*from == QLatin1Char('\r')) {
-            *to++ = QLatin1Char('\n');
-            if (++from != end && *from == QLatin1Char('\n'))
-                ++from;
-        } else {
-            *to++ = *from++;
-        }
-    }
-    out.truncate(static_cast<int>(to - out.constData()));
-    return out;
-}
-
 void TBindSourceDB::reopened()
 {
     m_shownRow = -1;
@@ -83,7 +61,8 @@ void TBindSourceDB::writeMemos()
     m_shownRow = (m_query && m_query->active()) ? m_query->recNo() : -1;
     for (const MemoLink &link : m_memos) {
         const QString text = m_query ? m_query->fieldByName(link.field).toString() : QString();
-        // setPlainText starts at the first line with the cursor at the top.
-        link.memo->setPlainText(memoText(text));
+        // setPlainText makes CR LF, LF and CR each one paragraph break and
+        // starts at the first line with the cursor at the top.
+        link.memo->setPlainText(text);
     }
 }

@@ -17,18 +17,13 @@ class TBindSourceDB : public QObject
 public:
     explicit TBindSourceDB(TFDQuery *dataSet, QObject *parent = nullptr);
 
-    TFDQuery *dataSet() const { return m_query; }
-
     // The column's text as the label's caption, on one line.
     void linkCaption(const QString &field, QLabel *label);
-    // The column's whole text as the memo's lines. CR LF, LF and CR each
-    // become one line break. The memo is rewritten, from its first line,
-    // only when the current row changes: a move that stays on the row
-    // leaves its text and scroll position alone.
+    // The column's whole text as the memo's lines (the memo takes CR LF,
+    // LF and CR each as one line break). The memo is rewritten, from its
+    // first line, only when the current row changes: a move that stays on
+    // the row leaves its text and scroll position alone.
     void linkMemo(const QString &field, QPlainTextEdit *memo);
-
-    // Line breaks of any kind made into '\n', the memo's paragraph break.
-    static QString memoText(const QString &text);
 
 private:
     struct CaptionLink

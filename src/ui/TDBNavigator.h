@@ -24,7 +24,6 @@ public:
     explicit TDBNavigator(QWidget *parent = nullptr);
 
     void setDataSource(TDataSource *source);
-    TDataSource *dataSource() const { return m_source; }
 
     QToolButton *button(Button which) const { return m_buttons[which]; }
 

@@ -6,12 +6,14 @@
 #include "ClickRouter.h"
 #include "ClockText.h"
 #include "FrameCentring.h"
+#include "Hint.h"
 #include "HintTracker.h"
 #include "Platform.h"
 #include "SessionEndWatcher.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 #include "TahomaFont.h"
+#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +40,7 @@ constexpr int HintPanelWidth = 500;
 QAction *menuItem(QMenu *menu, const QString &caption, const QString &hintText)
 {
     QAction *action = menu->addAction(caption);
-    HintTracker::setActionHint(action, hintText);
+    hint::set(action, hintText);
     return action;
 }
 
@@ -69,7 +71,7 @@ QFont systemFont(const QWidget *widget)
 
 TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effects(effects)
 {
-    accessibility::install();
+    accessibility::install(); // for both windows: the viewer is made below
     FDQuery1 = new TFDQuery(FDConnection1, this);
     DataSource1 = new TDataSource(this);
     DataSource1->setDataSet(FDQuery1);
@@ -82,7 +84,7 @@ TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effec
     buildListPage();
     buildSearchPage();
     buildIntroPage();
-    PageControl1->setCurrentIndex(2); // the layout's active page
+    PageControl1->setCurrentIndex(IntroPage); // the layout's active page
 
     // Only after the pages exist: it follows every page change from now on.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
@@ -91,10 +93,17 @@ TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effec
     new SessionEndWatcher([this] { sessionEnding(); }, this);
 
     Timer1->start();
+
+    // The viewer comes after the whole main window, hidden until a double
+    // click opens it; it reads this window's query and data source.
+    Form2 = new TForm2(this, FDQuery1, DataSource1);
 }
 
 TForm1::~TForm1()
 {
+    // The viewer listens to the query: it goes before the data objects do.
+    delete Form2;
+    Form2 = nullptr;
     // Without the shutdown steps (session end, failed start-up) the file
     // stays: the query and connection close, the claim goes, nothing is
     // removed.
@@ -120,7 +129,7 @@ void TForm1::buildFrame()
     // keys are the first free letters. It is drawn in the system's menu font.
     menuBar()->setFont(systemFont(menuBar()));
     Lehetsgek1 = menuBar()->addMenu(QStringLiteral("&Lehetőségek"));
-    HintTracker::setActionHint(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
+    hint::set(Lehetsgek1->menuAction(), QStringLiteral("Kérem válasszon !"));
     Lexikon1 = menuItem(Lehetsgek1, QStringLiteral("&Lexikon"),
                         QStringLiteral("Adatok megtekintése !"));
     Keress1 = menuItem(Lehetsgek1, QStringLiteral("&Keresés"), QStringLiteral("Adatok keresése !"));
@@ -210,17 +219,17 @@ void TForm1::setHintLine(const QString &text)
 
 void TForm1::Lexikon1Click()
 {
-    selectPage(0);
+    selectPage(ListPage);
 }
 
 void TForm1::Keress1Click()
 {
-    selectPage(1);
+    selectPage(SearchPage);
 }
 
 void TForm1::Bemutatkozs1Click()
 {
-    selectPage(2);
+    selectPage(IntroPage);
 }
 
 void TForm1::Timer1Timer()

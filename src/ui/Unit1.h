@@ -35,12 +35,13 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `effects` must outlive the window.
+    // The whole program: this window, then its viewer. `effects` must
+    // outlive the window.
     explicit TForm1(Effects &effects, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The viewer, created after this window (entry point) and shown from the
-    // list's double click.
+    // The viewer over this window's query, made last by the constructor and
+    // owned by this window; shown from the list's double click.
     TForm2 *Form2 = nullptr;
 
     // --- data objects
@@ -92,6 +93,9 @@ public:
     // The working directory, captured once by the start-up sequence.
     QString v_prdir;
 
+    // The pages of PageControl1, by index.
+    enum Page { ListPage = 0, SearchPage = 1, IntroPage = 2 };
+
     // Select page: brings page `index` to the front with the focus rules of
     // the page control.
     void selectPage(int index);
@@ -110,7 +114,7 @@ public:
     void sessionEnding();
 
     // Handlers.
-    void FormShow();
+    void FormShow(); // Unit1Startup.cpp: the start-up sequence
     void FormClose(QCloseEvent *event);
     void Kilps1Click();
     void Lexikon1Click();
@@ -120,11 +124,11 @@ public:
     void DBGrid1DblClick();
     void BitBtn1Click();
     void BitBtn2Click();
-    void Label5Click();
-    void Label6Click();
-    void Label7Click();
-    void Label8Click();
-    void Label9Click();
+    void Label5Click() { openLink(Label5); }
+    void Label6Click() { openLink(Label6); }
+    void Label7Click() { openLink(Label7); }
+    void Label8Click() { openLink(Label8); }
+    void Label9Click() { openLink(Label9); }
 
     // The first show runs FormShow before the window becomes visible; after
     // a failed step the window stays hidden for good.
@@ -140,11 +144,11 @@ protected:
 
 private:
     void buildFrame();
-    void buildListPage();   // Unit1List.cpp
-    void buildSearchPage(); // Unit1Search.cpp
-    void buildIntroPage();  // Unit1Intro.cpp
+    void buildListPage();               // Unit1List.cpp
+    void buildSearchPage();             // Unit1Search.cpp
+    void buildIntroPage();              // Unit1Intro.cpp
+    void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
     void pageChanged(int index);
-    bool runStartup();    // Unit1Startup.cpp: steps 1-9; false after a failed step's box
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes
 

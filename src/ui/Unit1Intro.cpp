@@ -54,13 +54,25 @@ void colour(TLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-void makeLink(TLabel *label, const QString &hintText)
+// The five links: the label, its handler, where it leads and its hint.
+struct Link
 {
-    label->setCursor(Qt::PointingHandCursor);
-    label->setLink(true);
-    hint::set(label, hintText);
-    label->setToolTip(hint::shortPart(hintText));
-}
+    TLabel *TForm1::*label;
+    void (TForm1::*handler)();
+    QString target;
+    QString hint;
+};
+
+const QString MailHint = QStringLiteral("E-mail küldése a készítőnek !");
+const QString WebHint = QStringLiteral("Cím behívása Internet programba !");
+
+const Link Links[] = {
+    {&TForm1::Label5, &TForm1::Label5Click, QStringLiteral("mailto:") + ContactEmail, MailHint},
+    {&TForm1::Label6, &TForm1::Label6Click, ContactHome, WebHint},
+    {&TForm1::Label7, &TForm1::Label7Click, ContactSite2, WebHint},
+    {&TForm1::Label8, &TForm1::Label8Click, ContactSite3, WebHint},
+    {&TForm1::Label9, &TForm1::Label9Click, ContactStore, WebHint},
+};
 
 } // namespace
 
@@ -97,35 +109,21 @@ void TForm1::buildIntroPage()
         colour(label, QColor(0, 128, 128)); // teal
     colour(Label13, QColor(128, 0, 128));   // purple
 
-    makeLink(Label5, QStringLiteral("E-mail küldése a készítőnek !"));
-    for (TLabel *label : {Label6, Label7, Label8, Label9})
-        makeLink(label, QStringLiteral("Cím behívása Internet programba !"));
-
-    connect(Label5, &TLabel::clicked, this, &TForm1::Label5Click);
-    connect(Label6, &TLabel::clicked, this, &TForm1::Label6Click);
-    connect(Label7, &TLabel::clicked, this, &TForm1::Label7Click);
-    connect(Label8, &TLabel::clicked, this, &TForm1::Label8Click);
-    connect(Label9, &TLabel::clicked, this, &TForm1::Label9Click);
+    for (const Link &link : Links) {
+        TLabel *label = this->*link.label;
+        label->setCursor(Qt::PointingHandCursor);
+        label->setLink(true);
+        hint::set(label, link.hint);
+        label->setToolTip(hint::shortPart(link.hint));
+        connect(label, &TLabel::clicked, this, link.handler);
+    }
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::Label5Click()
+void TForm1::openLink(const TLabel *label)
 {
-    v_effects.openUrl(QStringLiteral("mailto:") + ContactEmail);
-}
-void TForm1::Label6Click()
-{
-    v_effects.openUrl(ContactHome);
-}
-void TForm1::Label7Click()
-{
-    v_effects.openUrl(ContactSite2);
-}
-void TForm1::Label8Click()
-{
-    v_effects.openUrl(ContactSite3);
-}
-void TForm1::Label9Click()
-{
-    v_effects.openUrl(ContactStore);
+    for (const Link &link : Links) {
+        if (this->*link.label == label)
+            v_effects.openUrl(link.target);
+    }
 }

@@ -165,7 +165,7 @@ void TForm1::BitBtn1Click()
         const QString phrase = Edit1->text();
         statements::swap(*FDQuery1, statements::search(phrase));
         Label12->setText(QString::number(FDQuery1->recordCount()));
-        selectPage(0);
+        selectPage(ListPage);
     } catch (const std::exception &error) {
         v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
@@ -179,7 +179,7 @@ void TForm1::BitBtn2Click()
         statements::swap(*FDQuery1, statements::listAll());
         Edit1->clear();
         Label12->setText(QString::number(FDQuery1->recordCount()));
-        selectPage(0);
+        selectPage(ListPage);
     } catch (const std::exception &error) {
         v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }

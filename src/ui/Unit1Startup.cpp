@@ -28,12 +28,8 @@ template <typename Step> bool guarded(Effects &effects, Step &&step, const QStri
 
 } // namespace
 
+// Steps 1-9; a failed step shows its box and leaves startedUp() false.
 void TForm1::FormShow()
-{
-    v_startedUp = runStartup();
-}
-
-bool TForm1::runStartup()
 {
     // 1. The working directory, read once for the whole run. It has no box
     // of its own; a directory that no longer exists goes to the general
@@ -42,30 +38,30 @@ bool TForm1::runStartup()
         v_prdir = platform::currentDirectory();
     } catch (const std::exception &error) {
         v_effects.showErrorReport(QString::fromUtf8(error.what()));
-        return false;
+        return;
     }
     emit startupStepDone(1);
 
     // 2. The embedded image, in place.
     platform::ImageView image;
     if (!guarded(
-            v_effects, [&] { image = provisioning::loadImage(); },
+            v_effects, [&] { image = platform::loadImage(); },
             QStringLiteral("Hiba történt - 1 !")))
-        return false;
+        return;
     emit startupStepDone(2);
 
     // 3. Written under an exclusive claim, kept until after the disconnect.
     if (!guarded(
             v_effects, [&] { v_claim = provisioning::writeDatabaseFile(v_prdir, image); },
             QStringLiteral("Hiba történt - 2 !")))
-        return false;
+        return;
     image = platform::ImageView{};
     emit startupStepDone(3);
 
     // 4.
     if (!provisioning::databaseFileExists(v_prdir)) {
         v_effects.showStartupFailure(QStringLiteral("Nem található az adatállomány !"));
-        return false;
+        return;
     }
     FDConnection1.setDatabase(provisioning::databasePath(v_prdir));
     emit startupStepDone(4);
@@ -74,14 +70,14 @@ bool TForm1::runStartup()
     if (!guarded(
             v_effects, [&] { FDConnection1.connect(); },
             QStringLiteral("Adatállomány nem nyitható meg !")))
-        return false;
+        return;
     emit startupStepDone(5);
 
     // 6. The query's own statement, the list-all one.
     if (!guarded(
             v_effects, [&] { FDQuery1->open(); },
             QStringLiteral("Lekérdezés nem hajtható végre !")))
-        return false;
+        return;
     emit startupStepDone(6);
 
     // 7-9 have no failure box of their own: an error goes to the general
@@ -92,10 +88,10 @@ bool TForm1::runStartup()
         Label12->setText(QStringLiteral("0"));
         Label12->setText(QString::number(FDQuery1->recordCount()));
         emit startupStepDone(8);
-        selectPage(0);
+        selectPage(ListPage);
         emit startupStepDone(9);
     } catch (const std::exception &error) {
         v_effects.showErrorReport(QString::fromUtf8(error.what()));
     }
-    return true;
+    v_startedUp = true;
 }

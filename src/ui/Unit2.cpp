@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Accessibility.h"
 #include "FrameCentring.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
@@ -40,7 +39,6 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::MSWindowsFixedSizeDialogHint) // no sizing frame on Windows
 {
-    accessibility::install();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral(" Találat:")); // the leading blank is meant; keep it
     setFixedSize(ClientWidth, ClientHeight);

@@ -1,19 +1,19 @@
 #pragma once
 // Shared by the shell's test programs: the application object the program
-// uses, a temporary working directory per test, the two windows as the
-// entry point makes them, and recorders for the boxes.
+// uses, a temporary working folder per test (WorkFolder), the started main
+// window, and recorders for the boxes.
 
 #include "RecordedEffects.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -52,43 +52,16 @@ private slots:
         return QTest::qExec(&test, argc, argv);                                           \
     }
 
-// A fresh temporary working directory for one test; the previous one is
-// restored afterwards.
-class WorkDir
-{
-public:
-    WorkDir() : m_previous(QDir::currentPath())
-    {
-        QVERIFY2(m_dir.isValid(), "no temporary directory");
-        QDir::setCurrent(m_dir.path());
-    }
-    ~WorkDir() { QDir::setCurrent(m_previous); }
-    QString path() const { return m_dir.path(); }
-    QString database() const { return m_dir.filePath(QStringLiteral("Zelmor.db")); }
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
-
-// The two windows, created in the entry point's order, making their effects
-// through `effects`.
-struct Program
-{
-    explicit Program(Effects &effects) : form1(effects) { form1.Form2 = &form2; }
-    TForm1 form1;
-    TForm2 form2{&form1, form1.FDQuery1, form1.DataSource1};
-};
-
 // Shows the main window, which runs the start-up, and waits until it is
-// on screen and active, as a user finds it.
+// on screen and active, as a user finds it. A window that does not get
+// there ends the test program: what follows would test half a program.
 inline void showStarted(TForm1 &form)
 {
     form.show();
-    QVERIFY(form.startedUp());
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    requireFixture(form.startedUp(), QStringLiteral("the start-up sequence failed"));
+    requireFixture(QTest::qWaitForWindowExposed(&form), QStringLiteral("the window never showed"));
     form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    requireFixture(QTest::qWaitForWindowActive(&form), QStringLiteral("the window never became active"));
 }
 
 // Records the windows' effects instead of making them (see RecordedEffects)

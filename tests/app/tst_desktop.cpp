@@ -36,11 +36,10 @@ namespace {
 // A started program, its main window visible and active.
 struct Running
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
-    Program p{boxes};
-    TForm1 &form = p.form1;
-    TForm2 &viewer = p.form2;
+    TForm1 form{boxes};
+    TForm2 &viewer = *form.Form2;
 
     Running() { showStarted(form); }
 };

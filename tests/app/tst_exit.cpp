@@ -84,21 +84,21 @@ void ExitTest::exitPaths()
     QFETCH(bool, yes);
     QFETCH(QString, panelAfterNo);
 
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes({yes});
-    Program p{boxes};
-    p.form1.show();
-    QVERIFY(p.form1.startedUp());
-    p.form1.StatusPanel0->setText(QStringLiteral("előtte"));
+    TForm1 form1{boxes};
+    form1.show();
+    QVERIFY(form1.startedUp());
+    form1.StatusPanel0->setText(QStringLiteral("előtte"));
 
     if (path == Path::CloseBox) {
-        const bool closed = p.form1.close();
+        const bool closed = form1.close();
         QCOMPARE(closed, yes);
-        QCOMPARE(p.form1.isVisible(), !yes);
+        QCOMPARE(form1.isVisible(), !yes);
     } else {
-        const int code = runKilepes(p.form1);
+        const int code = runKilepes(form1);
         QCOMPARE(code, yes ? 0 : -7); // Yes ends the loop itself
-        QVERIFY(p.form1.isVisible()); // never through the close event
+        QVERIFY(form1.isVisible()); // never through the close event
     }
 
     QCOMPARE(boxes.questions, 1);
@@ -107,14 +107,14 @@ void ExitTest::exitPaths()
     QVERIFY(boxes.reports.isEmpty());
 
     if (yes) {
-        QCOMPARE(p.form1.StatusPanel0->text(), QString());
-        QVERIFY(!p.form1.FDQuery1->active());
-        QVERIFY(!p.form1.FDConnection1.connected());
+        QCOMPARE(form1.StatusPanel0->text(), QString());
+        QVERIFY(!form1.FDQuery1->active());
+        QVERIFY(!form1.FDConnection1.connected());
         QVERIFY2(!QFileInfo::exists(dir.database()), "no file after Yes");
     } else {
-        QCOMPARE(p.form1.StatusPanel0->text(), panelAfterNo);
-        QVERIFY(p.form1.isVisible());
-        QVERIFY(p.form1.FDQuery1->active());
+        QCOMPARE(form1.StatusPanel0->text(), panelAfterNo);
+        QVERIFY(form1.isVisible());
+        QVERIFY(form1.FDQuery1->active());
         QVERIFY(fileBytes(dir.database()) == embeddedCollection());
     }
 }
@@ -137,15 +137,15 @@ void ExitTest::promptKeptWhileAsked()
         }
     };
 
-    WorkDir dir;
+    WorkFolder dir;
     Wandering boxes({false});
-    Program p{boxes};
-    showStarted(p.form1);
-    QWidget *tabs = p.form1.PageControl1->tabBar();
+    TForm1 form1{boxes};
+    showStarted(form1);
+    QWidget *tabs = form1.PageControl1->tabBar();
     QTest::mouseMove(tabs, tabs->rect().center());
     runLoop(100);
 
-    QVERIFY(!p.form1.close());
+    QVERIFY(!form1.close());
     QCOMPARE(boxes.promptsSeen, QStringList{ExitPrompt});
 }
 
@@ -340,11 +340,11 @@ void ExitTest::realQuestionNo()
 // Kilépés, the real box, Enter: one question, the program ends, no file.
 void ExitTest::kilepesWithRealBoxAsksOnce()
 {
-    WorkDir dir;
+    WorkFolder dir;
     SystemEffects real;
-    Program p{real};
-    p.form1.show();
-    QVERIFY(p.form1.startedUp());
+    TForm1 form1{real};
+    form1.show();
+    QVERIFY(form1.startedUp());
 
     int boxesSeen = 0;
     QTimer answerer;
@@ -367,7 +367,7 @@ void ExitTest::kilepesWithRealBoxAsksOnce()
     });
 #endif
     answerer.start(20);
-    const int code = runKilepes(p.form1);
+    const int code = runKilepes(form1);
     QTest::qWait(100); // a second question would come now
     answerer.stop();
 
@@ -381,12 +381,12 @@ void ExitTest::kilepesWithRealBoxAsksOnce()
 // closes without a question and the file stays for the next start.
 void ExitTest::sessionEndAsksNothing()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     {
-        Program p{boxes};
-        p.form1.show();
-        QVERIFY(p.form1.startedUp());
+        TForm1 form1{boxes};
+        form1.show();
+        QVERIFY(form1.startedUp());
         QTimer::singleShot(0, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
         QTimer guard;
         guard.setSingleShot(true);
@@ -395,7 +395,7 @@ void ExitTest::sessionEndAsksNothing()
         const int code = QCoreApplication::exec();
         guard.stop();
         QCOMPARE(code, 0);
-        QVERIFY(!p.form1.isVisible());
+        QVERIFY(!form1.isVisible());
     }
     QCOMPARE(boxes.questions, 0);
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());

@@ -305,7 +305,7 @@ void ForeignFolderTest::whateverTheFolderHolds()
     QFETCH(Arrange, arrange);
     QFETCH(QString, failure);
 
-    WorkDir dir;
+    WorkFolder dir;
     const QByteArray root = QFile::encodeName(dir.path());
     const auto tidy = qScopeGuard([&] {
         if (::chdir(root.constData()) != 0)
@@ -326,22 +326,22 @@ void ForeignFolderTest::whateverTheFolderHolds()
 
     BoxRecorder boxes;
     {
-        Program p{boxes};
-        p.form1.show();
+        TForm1 form1{boxes};
+        form1.show();
         if (failure.isEmpty()) {
             QVERIFY2(boxes.failures.isEmpty(), qPrintable(boxes.failures.join(QLatin1Char(';'))));
-            QVERIFY(p.form1.startedUp());
-            QCOMPARE(p.form1.Label12->text(), QStringLiteral("406"));
+            QVERIFY(form1.startedUp());
+            QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
             // In the working directory itself, whatever its name or length.
             const int fd = ::open("Zelmor.db", O_RDONLY | O_CLOEXEC);
             QVERIFY(fd >= 0);
             const QByteArray written = readAll(fd);
             ::close(fd);
             QVERIFY(written == embeddedCollection());
-            QVERIFY(p.form1.close());
+            QVERIFY(form1.close());
         } else {
             QCOMPARE(boxes.failures, QStringList{failure});
-            QVERIFY(!p.form1.startedUp());
+            QVERIFY(!form1.startedUp());
         }
     }
     QVERIFY(boxes.reports.isEmpty());

@@ -19,16 +19,16 @@ private slots:
 
 void ImageMissingTest::failsAtStepTwo()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     {
-        Program p{boxes};
-        p.form1.show();
+        TForm1 form1{boxes};
+        form1.show();
         QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 1 !")});
-        QVERIFY(!p.form1.startedUp());
-        QVERIFY(!p.form1.isVisible());
-        QCOMPARE(p.form1.Edit1->text(), QStringLiteral("Edit1"));
-        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+        QVERIFY(!form1.startedUp());
+        QVERIFY(!form1.isVisible());
+        QCOMPARE(form1.Edit1->text(), QStringLiteral("Edit1"));
+        QCOMPARE(form1.PageControl1->currentIndex(), 2);
     }
     QCOMPARE(boxes.failures.size(), 1);
     QCOMPARE(boxes.questions, 0);

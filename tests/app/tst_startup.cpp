@@ -69,39 +69,39 @@ private slots:
 
 void StartupTest::normalStart()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
-    Program p{boxes};
-    QCOMPARE(p.form1.PageControl1->currentIndex(), 2); // the layout's active page
+    TForm1 form1{boxes};
+    QCOMPARE(form1.PageControl1->currentIndex(), 2); // the layout's active page
     ShowCounter introShows;
-    p.form1.TabSheet3->installEventFilter(&introShows);
+    form1.TabSheet3->installEventFilter(&introShows);
     int steps = 0;
     bool visibleDuringStartup = false;
-    connect(&p.form1, &TForm1::startupStepDone, [&](int) {
+    connect(&form1, &TForm1::startupStepDone, [&](int) {
         ++steps;
-        const QWindow *window = p.form1.windowHandle();
-        if (p.form1.isVisible() || (window && window->isVisible()))
+        const QWindow *window = form1.windowHandle();
+        if (form1.isVisible() || (window && window->isVisible()))
             visibleDuringStartup = true;
     });
 
-    p.form1.show();
+    form1.show();
     QCOMPARE(steps, 9);
     QVERIFY2(!visibleDuringStartup, "the window was visible before the start-up sequence ended");
-    QVERIFY(p.form1.startedUp());
-    QVERIFY(p.form1.isVisible());
+    QVERIFY(form1.startedUp());
+    QVERIFY(form1.isVisible());
     QVERIFY(boxes.failures.isEmpty());
     QVERIFY(boxes.reports.isEmpty());
 
-    QCOMPARE(p.form1.v_prdir, QDir::toNativeSeparators(QDir::currentPath()));
-    QCOMPARE(p.form1.Edit1->text(), QString());
-    QCOMPARE(p.form1.Label12->text(), QStringLiteral("406"));
-    QVERIFY(p.form1.FDQuery1->active());
-    QCOMPARE(p.form1.FDQuery1->recordCount(), 406);
-    QCOMPARE(p.form1.PageControl1->currentIndex(), 0);
+    QCOMPARE(form1.v_prdir, QDir::toNativeSeparators(QDir::currentPath()));
+    QCOMPARE(form1.Edit1->text(), QString());
+    QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
+    QVERIFY(form1.FDQuery1->active());
+    QCOMPARE(form1.FDQuery1->recordCount(), 406);
+    QCOMPARE(form1.PageControl1->currentIndex(), 0);
 
     runLoop(50);
     QCOMPARE(introShows.shows, 0); // the introduction page was never shown
-    QVERIFY(!p.form1.TabSheet3->isVisible());
+    QVERIFY(!form1.TabSheet3->isVisible());
 
     const QByteArray written = fileBytes(dir.database());
     QCOMPARE(written.size(), embeddedCollection().size());
@@ -110,7 +110,7 @@ void StartupTest::normalStart()
 
 void StartupTest::leftOverFileIsReplaced()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     for (const QByteArray &leftOver : {QByteArray("short"), QByteArray(3 * 1024 * 1024, 'x')}) {
         QFile file(dir.database());
@@ -118,9 +118,9 @@ void StartupTest::leftOverFileIsReplaced()
         file.write(leftOver);
         file.close();
 
-        Program p{boxes};
-        p.form1.show();
-        QVERIFY(p.form1.startedUp());
+        TForm1 form1{boxes};
+        form1.show();
+        QVERIFY(form1.startedUp());
         QVERIFY(fileBytes(dir.database()) == embeddedCollection());
     }
     QVERIFY(boxes.failures.isEmpty());
@@ -143,14 +143,14 @@ void StartupTest::leftOverOfKilledWriter()
     QFETCH(QString, mode);
     QFETCH(QString, leftOver);
 
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     QString firstTitle;
     {
-        Program p{boxes};
-        p.form1.show();
-        QVERIFY(p.form1.startedUp());
-        firstTitle = p.form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString();
+        TForm1 form1{boxes};
+        form1.show();
+        QVERIFY(form1.startedUp());
+        firstTitle = form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString();
     }
     QVERIFY(!firstTitle.isEmpty());
     QVERIFY(QFile::exists(dir.database())); // no shutdown steps ran: the file stays
@@ -163,19 +163,19 @@ void StartupTest::leftOverOfKilledWriter()
     QVERIFY(writer.waitForFinished(5000));
     QVERIFY2(QFileInfo(dir.database() + leftOver).size() > 0, "the writer left nothing behind");
 
-    Program p{boxes};
-    p.form1.show();
-    QVERIFY(p.form1.startedUp());
+    TForm1 form1{boxes};
+    form1.show();
+    QVERIFY(form1.startedUp());
     QVERIFY(boxes.failures.isEmpty());
-    QCOMPARE(p.form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString(), firstTitle);
-    const QModelIndex firstCell = p.form1.DBGrid1->model()->index(0, 0);
+    QCOMPARE(form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString(), firstTitle);
+    const QModelIndex firstCell = form1.DBGrid1->model()->index(0, 0);
     QCOMPARE(firstCell.data().toString(), firstTitle);
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QVERIFY2(!QFile::exists(dir.database() + QLatin1String(suffix)), suffix);
 }
 
-using Arrange = std::function<void(const WorkDir &dir, Program &p)>;
+using Arrange = std::function<void(const WorkFolder &dir, TForm1 &form1)>;
 Q_DECLARE_METATYPE(Arrange)
 
 void StartupTest::failingStep_data()
@@ -187,16 +187,16 @@ void StartupTest::failingStep_data()
 #ifndef Q_OS_WIN // Wine lets its user write every folder it maps
     // Step 3: root may write anywhere on disk, but not into /proc.
     QTest::newRow("working directory not writable")
-        << Arrange([](const WorkDir &, Program &) { QDir::setCurrent(QStringLiteral("/proc")); })
+        << Arrange([](const WorkFolder &, TForm1 &) { QDir::setCurrent(QStringLiteral("/proc")); })
         << QStringLiteral("Hiba történt - 2 !") << false;
 #endif
     QTest::newRow("a directory named Zelmor.db")
-        << Arrange([](const WorkDir &dir, Program &) { QDir().mkdir(dir.database()); })
+        << Arrange([](const WorkFolder &dir, TForm1 &) { QDir().mkdir(dir.database()); })
         << QStringLiteral("Hiba történt - 2 !") << false;
     // A left-over beside the file that cannot be removed could still be
     // played into it. The file written before that is taken away again.
     QTest::newRow("a directory named Zelmor.db-journal")
-        << Arrange([](const WorkDir &dir, Program &) {
+        << Arrange([](const WorkFolder &dir, TForm1 &) {
                QVERIFY(QDir().mkpath(dir.database() + QStringLiteral("-journal/x")));
            })
         << QStringLiteral("Hiba történt - 2 !") << false;
@@ -205,8 +205,8 @@ void StartupTest::failingStep_data()
     // rather than deleted: Windows keeps a deleted file that is still open
     // (the claim) under its name until it is closed.
     QTest::newRow("file gone after the write")
-        << Arrange([](const WorkDir &dir, Program &p) {
-               QObject::connect(&p.form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
+        << Arrange([](const WorkFolder &dir, TForm1 &form1) {
+               QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
                    if (step == 3)
                        QFile::rename(path, path + QStringLiteral(".moved"));
                });
@@ -215,8 +215,8 @@ void StartupTest::failingStep_data()
 
     // Step 5: a file that is no database, put in its place after the test.
     QTest::newRow("file replaced by no database")
-        << Arrange([](const WorkDir &dir, Program &p) {
-               QObject::connect(&p.form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
+        << Arrange([](const WorkFolder &dir, TForm1 &form1) {
+               QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
                    if (step != 4)
                        return;
                    QFile file(path);
@@ -228,8 +228,8 @@ void StartupTest::failingStep_data()
 
     // Step 6: the query's statement names a table the database lacks.
     QTest::newRow("statement fails")
-        << Arrange([](const WorkDir &, Program &p) {
-               p.form1.FDQuery1->setSQL(QStringLiteral("Select * from tbl_Missing"));
+        << Arrange([](const WorkFolder &, TForm1 &form1) {
+               form1.FDQuery1->setSQL(QStringLiteral("Select * from tbl_Missing"));
            })
         << QStringLiteral("Lekérdezés nem hajtható végre !") << true;
 }
@@ -240,31 +240,31 @@ void StartupTest::failingStep()
     QFETCH(QString, text);
     QFETCH(bool, fileStays);
 
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     QString expectedFile;
     {
-        Program p{boxes};
-        arrange(dir, p);
+        TForm1 form1{boxes};
+        arrange(dir, form1);
         if (QTest::currentTestFailed())
             return;
         expectedFile = QDir::currentPath() + QStringLiteral("/Zelmor.db");
 
-        p.form1.show();
+        form1.show();
         QDir::setCurrent(dir.path());
         QCOMPARE(boxes.failures, QStringList{text});
-        QVERIFY(!p.form1.startedUp());
-        QVERIFY(!p.form1.isVisible());
-        QVERIFY(p.form1.windowHandle() == nullptr || !p.form1.windowHandle()->isVisible());
+        QVERIFY(!form1.startedUp());
+        QVERIFY(!form1.isVisible());
+        QVERIFY(form1.windowHandle() == nullptr || !form1.windowHandle()->isVisible());
         QCOMPARE(boxes.questions, 0);
         QVERIFY(boxes.reports.isEmpty());
         // No later step ran.
-        QCOMPARE(p.form1.Edit1->text(), QStringLiteral("Edit1"));
-        QCOMPARE(p.form1.Label12->text(), QStringLiteral("0"));
-        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+        QCOMPARE(form1.Edit1->text(), QStringLiteral("Edit1"));
+        QCOMPARE(form1.Label12->text(), QStringLiteral("0"));
+        QCOMPARE(form1.PageControl1->currentIndex(), 2);
 
-        p.form1.show(); // stays hidden for good, and nothing runs again
-        QVERIFY(!p.form1.isVisible());
+        form1.show(); // stays hidden for good, and nothing runs again
+        QVERIFY(!form1.isVisible());
     }
     // The windows are gone as at the program's end: nothing else was asked
     // or shown, and a file that step 3 wrote stays.
@@ -278,22 +278,22 @@ void StartupTest::failingStep()
 // system's reason, no failure box, no window, no file anywhere.
 void StartupTest::workingDirectoryGone()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
     const QString gone = dir.path() + QStringLiteral("/gone");
     QVERIFY(QDir().mkdir(gone));
     QDir::setCurrent(gone);
     QVERIFY(QDir().rmdir(gone));
     {
-        Program p{boxes};
-        p.form1.show();
+        TForm1 form1{boxes};
+        form1.show();
         QDir::setCurrent(dir.path());
-        QVERIFY(!p.form1.startedUp());
-        QVERIFY(!p.form1.isVisible());
+        QVERIFY(!form1.startedUp());
+        QVERIFY(!form1.isVisible());
         QCOMPARE(boxes.reports.size(), 1);
         QVERIFY(!boxes.reports.first().isEmpty());
         QVERIFY(boxes.failures.isEmpty());
-        QCOMPARE(p.form1.PageControl1->currentIndex(), 2);
+        QCOMPARE(form1.PageControl1->currentIndex(), 2);
     }
     QCOMPARE(boxes.questions, 0);
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -306,7 +306,7 @@ void StartupTest::workingDirectoryGone()
 // file.
 void StartupTest::secondCopy()
 {
-    WorkDir dir;
+    WorkFolder dir;
     QProcess first;
     first.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -319,10 +319,10 @@ void StartupTest::secondCopy()
 
     BoxRecorder boxes;
     {
-        Program p{boxes};
-        p.form1.show();
+        TForm1 form1{boxes};
+        form1.show();
         QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 2 !")});
-        QVERIFY(!p.form1.isVisible());
+        QVERIFY(!form1.isVisible());
     }
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(fileBytes(dir.database()) == embeddedCollection());
@@ -346,27 +346,27 @@ void StartupTest::secondCopy()
 // step 8 fails.
 void StartupTest::laterStepErrorGoesToReport()
 {
-    WorkDir dir;
+    WorkFolder dir;
     BoxRecorder boxes;
-    Program p{boxes};
-    connect(&p.form1, &TForm1::startupStepDone, [&p](int step) {
+    TForm1 form1{boxes};
+    connect(&form1, &TForm1::startupStepDone, [&form1](int step) {
         if (step != 7)
             return;
         sqlite3_set_authorizer(
-            p.form1.FDConnection1.handle(),
+            form1.FDConnection1.handle(),
             [](void *, int, const char *, const char *, const char *, const char *) {
                 return SQLITE_DENY;
             },
             nullptr);
     });
-    p.form1.show();
+    form1.show();
     QVERIFY(boxes.failures.isEmpty());
     QCOMPARE(boxes.reports, QStringList{QStringLiteral("not authorized")});
-    QVERIFY(p.form1.startedUp());
-    QVERIFY(p.form1.isVisible());
-    QCOMPARE(p.form1.Edit1->text(), QString());             // step 7 ran
-    QCOMPARE(p.form1.Label12->text(), QStringLiteral("0")); // step 8 failed at the count
-    QCOMPARE(p.form1.PageControl1->currentIndex(), 2);      // step 9 did not run
+    QVERIFY(form1.startedUp());
+    QVERIFY(form1.isVisible());
+    QCOMPARE(form1.Edit1->text(), QString());             // step 7 ran
+    QCOMPARE(form1.Label12->text(), QStringLiteral("0")); // step 8 failed at the count
+    QCOMPARE(form1.PageControl1->currentIndex(), 2);      // step 9 did not run
 }
 
 namespace {
@@ -395,7 +395,7 @@ void StartupTest::handlerErrorGoesToReport()
 // The real box: the step's text, no icon, one OK, the application title.
 void StartupTest::realFailureBox()
 {
-    WorkDir dir;
+    WorkFolder dir;
     QString seenText, seenTitle;
     QMessageBox::Icon seenIcon = QMessageBox::Warning;
     int buttons = 0;

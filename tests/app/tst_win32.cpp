@@ -95,20 +95,20 @@ void Win32Test::singleFixedFrame()
     QFETCH(bool, minimiseButton);
     QFETCH(QSize, client);
 
-    WorkDir dir;
+    WorkFolder dir;
     SystemEffects real;
-    Program p{real};
-    p.form1.show();
-    QVERIFY(p.form1.startedUp());
+    TForm1 form1{real};
+    form1.show();
+    QVERIFY(form1.startedUp());
 
     Frame frame;
     if (window == QLatin1String("main")) {
-        frame = frameOf(nativeOf(&p.form1));
+        frame = frameOf(nativeOf(&form1));
     } else if (window == QLatin1String("viewer")) {
-        p.form2.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p.form2));
-        frame = frameOf(nativeOf(&p.form2));
-        p.form2.hide();
+        form1.Form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form1.Form2));
+        frame = frameOf(nativeOf(form1.Form2));
+        form1.Form2->hide();
     } else if (window == QLatin1String("failure")) {
         frame = frameOfModal(
             [&real] { real.showStartupFailure(QStringLiteral("Hiba történt - 2 !")); },
@@ -121,7 +121,7 @@ void Win32Test::singleFixedFrame()
                     box->accept();
             });
     } else {
-        frame = frameOfModal([&p, &real] { real.confirmExit(&p.form1); },
+        frame = frameOfModal([&form1, &real] { real.confirmExit(&form1); },
                              [] { return systembox::find(); },
                              [](HWND box) { systembox::click(box, IDNO); });
     }
@@ -133,19 +133,19 @@ void Win32Test::singleFixedFrame()
     QVERIFY(!(frame.style & WS_MAXIMIZEBOX));
     QCOMPARE(bool(frame.style & WS_MINIMIZEBOX), minimiseButton);
     if (!client.isEmpty())
-        QCOMPARE(frame.client, client * p.form1.devicePixelRatio());
+        QCOMPARE(frame.client, client * form1.devicePixelRatio());
 }
 
 // The system's box belongs to the main window, which takes no input while
 // it is open and gets it back after the answer.
 void Win32Test::exitQuestionIsOwnedByTheMainWindow()
 {
-    WorkDir dir;
+    WorkFolder dir;
     SystemEffects real;
-    Program p{real};
-    p.form1.show();
-    QVERIFY(p.form1.startedUp());
-    const HWND main = nativeOf(&p.form1);
+    TForm1 form1{real};
+    form1.show();
+    QVERIFY(form1.startedUp());
+    const HWND main = nativeOf(&form1);
 
     HWND owner = nullptr;
     bool mainEnabled = true;
@@ -156,7 +156,7 @@ void Win32Test::exitQuestionIsOwnedByTheMainWindow()
             systembox::click(box, IDNO);
         }
     });
-    QVERIFY(!p.form1.close()); // No: the window stays
+    QVERIFY(!form1.close()); // No: the window stays
     QCOMPARE(owner, main);
     QVERIFY(!mainEnabled);
     QVERIFY(IsWindowEnabled(main));

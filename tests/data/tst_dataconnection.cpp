@@ -1,4 +1,4 @@
-#include "CollectionCopy.h"
+#include "WorkFolder.h"
 #include "DataError.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
@@ -59,8 +59,7 @@ class TestDataConnection : public QObject
 private slots:
     void init()
     {
-        m_copy.emplace();
-        QVERIFY(m_copy->ready());
+        m_copy.emplace(WorkFolder::WithCollection);
     }
     void cleanup() { m_copy.reset(); }
 
@@ -79,7 +78,7 @@ private slots:
         QFETCH(QByteArray, pragma);
         QFETCH(QString, expected);
         TFDConnection connection;
-        connection.setDatabase(m_copy->path());
+        connection.setDatabase(m_copy->database());
         connection.connect();
         QVERIFY(connection.connected());
         QCOMPARE(scalar(connection.handle(), pragma.constData()), expected);
@@ -91,22 +90,22 @@ private slots:
     {
         const QStringList alone{"Zelmor.db"};
         TFDConnection connection;
-        connection.setDatabase(m_copy->path());
+        connection.setDatabase(m_copy->database());
         connection.connect();
-        QCOMPARE(filesIn(m_copy->dir()), alone);
+        QCOMPARE(filesIn(m_copy->path()), alone);
         TFDQuery query(connection);
         query.open();
         QCOMPARE(query.recordCount(), 406);
         query.last();
-        QCOMPARE(filesIn(m_copy->dir()), alone);
+        QCOMPARE(filesIn(m_copy->path()), alone);
         query.close();
         query.setSQL("Select * FROM tbl_Data WHERE CIM like '%a%' or DATUM like '%a%' or VERS like '%a%'");
         query.open();
         query.recordCount();
-        QCOMPARE(filesIn(m_copy->dir()), alone);
+        QCOMPARE(filesIn(m_copy->path()), alone);
         query.close();
         connection.disconnect();
-        QCOMPARE(filesIn(m_copy->dir()), alone);
+        QCOMPARE(filesIn(m_copy->path()), alone);
     }
 
     // From the first read until the disconnect the file is ours: another
@@ -115,16 +114,16 @@ private slots:
     void fileIsReleasedByTheDisconnect()
     {
         TFDConnection connection;
-        connection.setDatabase(m_copy->path());
+        connection.setDatabase(m_copy->database());
         connection.connect();
         TFDQuery query(connection);
         query.open();
         query.last(); // every row read: no statement holds a lock any more
 
-        HelperResult read = runHelper("read", m_copy->path());
+        HelperResult read = runHelper("read", m_copy->database());
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(read.out, QString("406"));
-        HelperResult write = runHelper("write", m_copy->path());
+        HelperResult write = runHelper("write", m_copy->database());
         QCOMPARE(write.exitCode, 1);
         QCOMPARE(write.err, QString("database is locked"));
 
@@ -132,12 +131,12 @@ private slots:
         connection.disconnect();
         QVERIFY(!connection.connected());
 
-        write = runHelper("write", m_copy->path());
+        write = runHelper("write", m_copy->database());
         QCOMPARE(write.exitCode, 0);
         QVERIFY2(write.err.isEmpty(), qPrintable(write.err));
-        const HelperResult removed = runHelper("delete", m_copy->path());
+        const HelperResult removed = runHelper("delete", m_copy->database());
         QCOMPARE(removed.exitCode, 0);
-        QVERIFY(!QFileInfo::exists(m_copy->path()));
+        QVERIFY(!QFileInfo::exists(m_copy->database()));
     }
 
     // A query left open would hold the file through its statement; the
@@ -145,7 +144,7 @@ private slots:
     void disconnectClosesAnOpenQuery()
     {
         TFDConnection connection;
-        connection.setDatabase(m_copy->path());
+        connection.setDatabase(m_copy->database());
         connection.connect();
         TFDQuery query(connection);
         query.open();
@@ -154,7 +153,7 @@ private slots:
         QVERIFY(!query.active());
         QCOMPARE(active.count(), 1);
         QCOMPARE(active.at(0).at(0).toBool(), false);
-        QCOMPARE(runHelper("write", m_copy->path()).exitCode, 0);
+        QCOMPARE(runHelper("write", m_copy->database()).exitCode, 0);
 
         // It can be opened again once the connection is back.
         connection.connect();
@@ -164,7 +163,7 @@ private slots:
 
     void missingFileBecomesAnEmptyDatabase()
     {
-        const QString path = QDir(m_copy->dir()).filePath("Nincs.db");
+        const QString path = QDir(m_copy->path()).filePath("Nincs.db");
         TFDConnection connection;
         connection.setDatabase(path);
         connection.connect();
@@ -200,7 +199,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        const QString path = QDir(m_copy->dir()).filePath(file);
+        const QString path = QDir(m_copy->path()).filePath(file);
         if (!content.isEmpty()) {
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -218,13 +217,13 @@ private slots:
         QCOMPARE(connection.handle(), nullptr);
 
         // A later connect to a good file works.
-        connection.setDatabase(m_copy->path());
+        connection.setDatabase(m_copy->database());
         connection.connect();
         QVERIFY(connection.connected());
     }
 
 private:
-    std::optional<CollectionCopy> m_copy;
+    std::optional<WorkFolder> m_copy;
 };
 
 QTEST_GUILESS_MAIN(TestDataConnection)

@@ -1,4 +1,4 @@
-#include "CollectionCopy.h"
+#include "ConnectedCollection.h"
 #include "DataError.h"
 #include "TDataSource.h"
 #include "TFDConnection.h"
@@ -45,23 +45,12 @@ class TestDataQuery : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_copy.emplace();
-        QVERIFY(m_copy->ready());
-        m_connection.emplace();
-        m_connection->setDatabase(m_copy->path());
-        m_connection->connect();
-    }
-    void cleanup()
-    {
-        m_connection.reset();
-        m_copy.reset();
-    }
+    void init() { m_db.emplace(); }
+    void cleanup() { m_db.reset(); }
 
     void listAllComesInKeyOrder()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         QCOMPARE(query.sql(), QString("Select * from tbl_Data"));
         query.open();
         QCOMPARE(query.fieldNames(), (QStringList{"CIM", "VERS", "DATUM", "FOTO", "AZ"}));
@@ -138,7 +127,7 @@ private slots:
         QFETCH(bool, eof);
         QFETCH(int, told);
 
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         TDataSource source;
         source.setDataSet(&query);
         query.setSQL(statement);
@@ -161,7 +150,7 @@ private slots:
 
     void closedQueryHasNothing()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         QSignalSpy told(&query, &TFDQuery::recordChanged);
         apply(query, "F N P L M0");
         QCOMPARE(told.count(), 0);
@@ -174,7 +163,7 @@ private slots:
 
     void emptyResultSet()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.setSQL(NoRows);
         QSignalSpy active(&query, &TFDQuery::activeChanged);
         QSignalSpy fetched(&query, &TFDQuery::rowsFetched);
@@ -196,7 +185,7 @@ private slots:
     // first block comes with the open and is not announced separately.
     void fetchesInBlocks()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         QSignalSpy fetched(&query, &TFDQuery::rowsFetched);
         query.open();
         QCOMPARE(query.fetchedCount(), 50);
@@ -232,7 +221,7 @@ private slots:
 
     void lastFetchesEverything()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         QSignalSpy fetched(&query, &TFDQuery::rowsFetched);
         QSignalSpy told(&query, &TFDQuery::recordChanged);
@@ -249,7 +238,7 @@ private slots:
 
     void valueKinds()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         query.fetchAll();
         const int cim = query.fieldIndex("CIM");
@@ -296,7 +285,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, length);
 
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                                     " SELECT i, i || ':' || replace(hex(zeroblob(%2)), '00', 'é') AS t,"
                                     " '' AS e, NULL AS z, CAST(i AS BLOB) AS b, i + 0.5 AS r, %2 AS l FROM n")
@@ -335,10 +324,10 @@ private slots:
     // the next open.
     void recordCountIsKeptUntilClose()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         QCOMPARE(query.recordCount(), 406);
-        QCOMPARE(sqlite3_exec(m_connection->handle(),
+        QCOMPARE(sqlite3_exec(m_db->connection.handle(),
                               "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES ('X', 'X', '')",
                               nullptr, nullptr, nullptr), SQLITE_OK);
         QCOMPARE(query.recordCount(), 406);
@@ -351,7 +340,7 @@ private slots:
     // stand inside parentheses fails to count, and the result set stays.
     void failedCountLeavesResultSetOpen()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.setSQL("Select * from tbl_Data;");
         query.open();
         try {
@@ -367,7 +356,7 @@ private slots:
 
     void failedOpenLeavesQueryClosed()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         query.close();
         query.setSQL("Select * from tbl_Nincs");
@@ -388,7 +377,7 @@ private slots:
 
     void statementIsReplacedOnlyWhileClosed()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         QVERIFY_THROWS_EXCEPTION(std::logic_error, query.setSQL(OneRow));
         QCOMPARE(query.sql(), QString("Select * from tbl_Data"));
@@ -401,7 +390,7 @@ private slots:
     // Listeners of the data source hear everything the query says, in order.
     void dataSourceRelaysEverything()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         TDataSource source;
         QSignalSpy active(&source, &TDataSource::activeChanged);
         QSignalSpy fetched(&source, &TDataSource::rowsFetched);
@@ -424,15 +413,14 @@ private slots:
         QCOMPARE(active.count(), 2);
         QCOMPARE(told.count(), 1);
 
-        auto other = std::make_unique<TFDQuery>(*m_connection);
+        auto other = std::make_unique<TFDQuery>(m_db->connection);
         source.setDataSet(other.get());
         other.reset();
         QCOMPARE(source.dataSet(), nullptr);
     }
 
 private:
-    std::optional<CollectionCopy> m_copy;
-    std::optional<TFDConnection> m_connection;
+    std::optional<ConnectedCollection> m_db;
 };
 
 QTEST_GUILESS_MAIN(TestDataQuery)

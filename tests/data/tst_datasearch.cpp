@@ -1,4 +1,4 @@
-#include "CollectionCopy.h"
+#include "ConnectedCollection.h"
 #include "DataError.h"
 #include "SearchStatement.h"
 #include "TFDConnection.h"
@@ -110,19 +110,8 @@ class TestDataSearch : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_copy.emplace();
-        QVERIFY(m_copy->ready());
-        m_connection.emplace();
-        m_connection->setDatabase(m_copy->path());
-        m_connection->connect();
-    }
-    void cleanup()
-    {
-        m_connection.reset();
-        m_copy.reset();
-    }
+    void init() { m_db.emplace(); }
+    void cleanup() { m_db.reset(); }
 
     void statementText_data()
     {
@@ -168,14 +157,14 @@ private slots:
     {
         QFETCH(QString, phrase);
         QFETCH(int, hits);
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         statements::swap(query, statements::search(phrase));
         QCOMPARE(query.recordCount(), hits);
         const QList<qint64> keys = azOf(query);
         QCOMPARE(keys.size(), hits);
         QVERIFY(std::is_sorted(keys.begin(), keys.end()));
-        QCOMPARE(keys, referenceAz(m_connection->handle(), phrase));
+        QCOMPARE(keys, referenceAz(m_db->connection.handle(), phrase));
 
         statements::swap(query, statements::listAll());
         QCOMPARE(query.recordCount(), 406);
@@ -184,7 +173,7 @@ private slots:
 
     void caseFoldsAsciiOnly()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         statements::swap(query, statements::search("méh"));
         const QList<qint64> lower = azOf(query);
         statements::swap(query, statements::search("Méh"));
@@ -210,7 +199,7 @@ private slots:
     {
         QFETCH(QString, phrase);
         QFETCH(bool, runs);
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         QSignalSpy active(&query, &TFDQuery::activeChanged);
         const QString statement = statements::search(phrase);
@@ -240,7 +229,7 @@ private slots:
 
     void swapRunsEvenWithTheSameText()
     {
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         query.moveTo(7);
         query.fetchMore();
@@ -259,13 +248,13 @@ private slots:
     {
         // The poems hold no straight quote, '%' or '_'; a few rows that do
         // let quoted phrases find something, so the quoting is tried on hits.
-        QCOMPARE(sqlite3_exec(m_connection->handle(),
+        QCOMPARE(sqlite3_exec(m_db->connection.handle(),
                               "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES"
                               " ('O''BRIEN', 'it''s 100% sure: a_b, ''quoted'' and '''' twice', '(1847'')'),"
                               " ('SZÁZ%', 'száz_öt\u00a0''Méh''', ''),"
                               " ('''', '''''', '''')",
                               nullptr, nullptr, nullptr), SQLITE_OK);
-        TFDQuery query(*m_connection);
+        TFDQuery query(m_db->connection);
         query.open();
         query.fetchAll();
         QStringList texts;
@@ -287,7 +276,7 @@ private slots:
                 QFAIL(qPrintable(QString("phrase %1 \"%2\": %3").arg(n).arg(phrase, error.message())));
             }
             const QList<qint64> ours = azOf(query);
-            const QList<qint64> reference = referenceAz(m_connection->handle(), phrase);
+            const QList<qint64> reference = referenceAz(m_db->connection.handle(), phrase);
             if (ours != reference) {
                 QFAIL(qPrintable(QString("phrase %1 \"%2\": %3 rows, reference %4")
                                      .arg(n).arg(phrase).arg(ours.size()).arg(reference.size())));
@@ -308,8 +297,7 @@ private slots:
     }
 
 private:
-    std::optional<CollectionCopy> m_copy;
-    std::optional<TFDConnection> m_connection;
+    std::optional<ConnectedCollection> m_db;
 };
 
 QTEST_GUILESS_MAIN(TestDataSearch)

@@ -116,7 +116,7 @@ private slots:
         f.selectPage(1);
         TBitBtn *target = button == 1 ? f.BitBtn1 : f.BitBtn2;
         const QPoint at = target->mapTo(&f, target->rect().center());
-        ShowCounter viewer(m_forms->form2.get());
+        ShowCounter viewer(m_forms->form2);
 
         click(at);
         QCOMPARE(f.PageControl1->currentIndex(), 0);
@@ -154,7 +154,7 @@ private slots:
             QWidget *titles = grid->titles()->viewport();
             first.setY(titles->mapTo(&f, QPoint(0, titles->height() - 1)).y());
         }
-        ShowCounter viewer(m_forms->form2.get());
+        ShowCounter viewer(m_forms->form2);
 
         click(first);
         click(second);
@@ -213,7 +213,7 @@ private slots:
             if (active)
                 ++opened;
         });
-        ShowCounter viewer(m_forms->form2.get());
+        ShowCounter viewer(m_forms->form2);
 
         quint64 released = 0;
         {

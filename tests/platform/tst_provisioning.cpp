@@ -76,7 +76,7 @@ void TestProvisioning::writeTestRemove()
     const QString file = QDir::current().filePath(QStringLiteral("Zelmor.db"));
     QVERIFY(!provisioning::databaseFileExists(prdir));
 
-    const platform::ImageView image = provisioning::loadImage();
+    const platform::ImageView image = platform::loadImage();
     std::unique_ptr<platform::FileClaim> claim = provisioning::writeDatabaseFile(prdir, image);
     QVERIFY(claim);
     QVERIFY(provisioning::databaseFileExists(prdir));

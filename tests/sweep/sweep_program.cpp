@@ -6,7 +6,6 @@
 #include "Effects.h"
 #include "TApplication.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include <cstdio>
 
@@ -51,8 +50,6 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv, effects);
 
     TForm1 form1(effects);
-    TForm2 form2(&form1, form1.FDQuery1, form1.DataSource1);
-    form1.Form2 = &form2;
     QObject::connect(&form1, &TForm1::startupStepDone, &reachedPhase);
 
     form1.show();

@@ -1,34 +1,24 @@
 #pragma once
 
-// A copy of the bundled collection in a temporary working directory, with
-// the connection, the one query and its data source, as the main window
-// holds them.
+// A connected copy of the bundled collection with the one query and its
+// data source, as the main window holds them.
 #include <QDir>
 #include <QTest>
 #include <memory>
 
-#include "CollectionCopy.h"
+#include "ConnectedCollection.h"
 #include "SearchStatement.h"
 #include "TDataSource.h"
-#include "TFDConnection.h"
 #include "TFDQuery.h"
 
 class ViewerFixture
 {
 public:
-    ViewerFixture()
-    {
-        QVERIFY(m_copy.ready());
-        connection.setDatabase(m_copy.path());
-        connection.connect();
-        query = std::make_unique<TFDQuery>(connection);
-        source.setDataSet(query.get());
-    }
+    ViewerFixture() { source.setDataSet(query.get()); }
 
     ~ViewerFixture()
     {
-        if (query)
-            query->close();
+        query->close();
         connection.disconnect();
     }
 
@@ -52,8 +42,8 @@ public:
         return row;
     }
 
-    CollectionCopy m_copy; // first in, last out: the connection holds its file
-    TFDConnection connection;
-    std::unique_ptr<TFDQuery> query;
+    ConnectedCollection db;
+    TFDConnection &connection = db.connection;
+    std::unique_ptr<TFDQuery> query = std::make_unique<TFDQuery>(connection);
     TDataSource source;
 };

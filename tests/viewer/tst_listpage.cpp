@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -21,18 +20,16 @@
 #include "TDBGridModel.h"
 #include "TDBNavigator.h"
 #include "TFDQuery.h"
-#include "RecordedEffects.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "StartedForms.h"
 
 class TestListPage : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
     RecordedEffects effects;
-    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<StartedForms> started;
+    TForm1 *form1 = nullptr;
     TForm2 *form2 = nullptr;
 
     TFDQuery &q() { return *form1->FDQuery1; }
@@ -82,15 +79,10 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir->path()));
         effects = RecordedEffects();
-        form1 = std::make_unique<TForm1>(effects);
-        form2 = new TForm2(form1.get(), form1->FDQuery1, form1->DataSource1);
-        form1->Form2 = form2;
-        form1->show(); // runs the start-up sequence
-        QVERIFY(form1->startedUp());
-        QVERIFY(QTest::qWaitForWindowExposed(form1.get()));
+        started = std::make_unique<StartedForms>(effects);
+        form1 = started->form1.get();
+        form2 = started->form2;
         QCOMPARE(form1->PageControl1->currentWidget(), form1->TabSheet1);
     }
 
@@ -98,9 +90,9 @@ private slots:
     {
         // Destroying the window closes the query and the connection without
         // the exit question.
-        form1.reset();
-        QDir::setCurrent(QDir::tempPath());
-        dir.reset();
+        form1 = nullptr;
+        form2 = nullptr;
+        started.reset();
     }
 
     void gridOnTheListPage()

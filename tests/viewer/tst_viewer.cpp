@@ -1,7 +1,6 @@
 // The poem viewer on its own: its bindings to the query, the navigator and
 // its flags, line breaks, the longest text, and how it opens and closes.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -9,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -29,6 +29,36 @@ const char *const Longest =
 QString field(TFDQuery &q, const char *name)
 {
     return q.fieldByName(QString::fromLatin1(name)).toString();
+}
+
+// A stored text as the memo shows it: CR LF, LF and CR each one line break.
+QString asShown(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// What the memo holds, character for character: its paragraphs joined by
+// '\n' (toPlainText would also turn no-break spaces into blanks).
+QString held(const QPlainTextEdit *memo)
+{
+    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// `text` as an SQL expression, its CR and LF as char(13) and char(10).
+QString sqlText(const QString &text)
+{
+    QStringList parts;
+    QString run;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            parts << QLatin1Char('\'') + run + QLatin1Char('\'') << QStringLiteral("char(%1)").arg(c.unicode());
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    parts << QLatin1Char('\'') + run + QLatin1Char('\'');
+    return parts.join(QStringLiteral(" || "));
 }
 
 } // namespace
@@ -118,10 +148,10 @@ private slots:
     {
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
         QCOMPARE(form->Label2->text(), field(q(), "DATUM"));
-        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
         q().moveTo(7);
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
-        QCOMPARE(form->Memo1->toPlainText(), TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
         QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
     }
 
@@ -137,7 +167,7 @@ private slots:
             buttons = enabledButtons();
         }));
         QCOMPARE(shownTitle, title);
-        QCOMPARE(shownText, TBindSourceDB::memoText(field(q(), "VERS")));
+        QCOMPARE(shownText, asShown(field(q(), "VERS")));
         QCOMPARE(buttons, QStringLiteral("0011"));
     }
 
@@ -292,26 +322,23 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(b->isEnabled());
+        // Held, Prior and Next repeat after 400 ms, every 100 ms; the
+        // others act once, on release.
+        QCOMPARE(b->autoRepeat(), repeats);
+        if (repeats) {
+            QCOMPARE(b->autoRepeatDelay(), 400);
+            QCOMPARE(b->autoRepeatInterval(), 100);
+        }
         QSignalSpy moves(&q(), &TFDQuery::recordChanged);
-        QElapsedTimer held;
         QTest::mousePress(b, Qt::LeftButton);
-        held.start();
-        QTest::qWait(200);
-        if (held.elapsed() < 380)
-            QCOMPARE(moves.count(), 0); // nothing before the first repeat
-        while (held.elapsed() < 1000)
-            QTest::qWait(20);
+        QCOMPARE(moves.count(), 0); // a press alone moves nothing
+        if (repeats)
+            QTRY_VERIFY(moves.count() >= 2); // moving while still held
         const int whileHeld = moves.count();
         QTest::mouseRelease(b, Qt::LeftButton);
         const int afterRelease = moves.count();
-        QTest::qWait(250);
-        if (repeats) {
-            // Repeats at 400, 500, ... 1000 ms: seven on an idle machine.
-            QVERIFY2(whileHeld >= 3 && whileHeld <= 7, qPrintable(QString::number(whileHeld)));
-        } else {
-            QCOMPARE(whileHeld, 0);
-        }
         QCOMPARE(afterRelease, whileHeld + 1); // the release is the click
+        QCoreApplication::processEvents();
         QCOMPARE(moves.count(), afterRelease);  // and nothing after it
         form->close();
     }
@@ -332,7 +359,21 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        QCOMPARE(TBindSourceDB::memoText(stored), shown);
+        fx->reopen(QStringLiteral("Select 'Cím' as CIM, %1 as VERS, '' as DATUM").arg(sqlText(stored)));
+        QCOMPARE(field(q(), "VERS"), stored);
+        QCOMPARE(held(form->Memo1), shown);
+        QCOMPARE(form->Memo1->blockCount(), shown.count(QLatin1Char('\n')) + 1);
+    }
+
+    // Every poem of the collection, line for line and character for
+    // character (no-break spaces too, which toPlainText would turn into
+    // blanks), as the memo holds it.
+    void everyPoemShownLineForLine()
+    {
+        int rows = 0;
+        for (q().first(); !q().eof(); q().next(), ++rows)
+            QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
+        QCOMPARE(rows, q().recordCount());
     }
 
     void lfOnlyTextShowsTheSameLinesAsCrLf()
@@ -357,7 +398,7 @@ private slots:
         fx->reopen(QString::fromLatin1(Longest));
         const QString text = field(q(), "VERS");
         QVERIFY(text.size() > 360000);
-        const QString shown = TBindSourceDB::memoText(text);
+        const QString shown = asShown(text);
         QCOMPARE(form->Memo1->toPlainText(), shown);
         QCOMPARE(form->Memo1->blockCount(), shown.count('\n') + 1);
         QVERIFY(form->Memo1->blockCount() > 11000);

@@ -103,11 +103,6 @@ void TDBGrid::setDataSource(TDataSource *source)
     followQuery();
 }
 
-TDataSource *TDBGrid::dataSource() const
-{
-    return m_model->dataSource();
-}
-
 TFDQuery *TDBGrid::query() const
 {
     return m_model->query();

@@ -26,7 +26,6 @@ public:
     ~TDBGrid() override;
 
     void setDataSource(TDataSource *source);
-    TDataSource *dataSource() const;
 
     TDBGridModel *gridModel() const { return m_model; }
     TDBGridTitles *titles() const { return m_titles; }
