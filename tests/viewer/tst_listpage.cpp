@@ -58,6 +58,19 @@ private:
     Seen doubleClick(QWidget *target, QPoint at,
                      const std::function<void()> &inside = {})
     {
+        return open(
+            [&] {
+                // The first press is an ordinary click, as in a real double click.
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            },
+            inside);
+    }
+
+    // Does what `opening` does; `inside` runs in the viewer's loop if it
+    // opens, after which the viewer is closed.
+    Seen open(const std::function<void()> &opening, const std::function<void()> &inside = {})
+    {
         Seen seen;
         QTimer::singleShot(0, form2, [&] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -73,9 +86,7 @@ private:
             if (modal)
                 modal->close();
         });
-        // The first press is an ordinary click, as in a real double click.
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        opening();
         return seen;
     }
 
@@ -122,6 +133,9 @@ private slots:
         QTest::newRow("title row") << "title" << 2;
         QTest::newRow("below the last row") << "below" << 2;
         QTest::newRow("indicator of current row") << "indicator" << 2;
+        // The keyboard's way to the viewer, on the current row.
+        QTest::newRow("Return key") << "Return" << 2;
+        QTest::newRow("keypad Enter") << "Enter" << 2;
     }
 
     void doubleClickOpensTheViewer()
@@ -147,7 +161,17 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             form2->BitBtn1->setEnabled(true);
             form2->BitBtn2->setEnabled(true);
-            const Seen seen = doubleClick(target, at);
+            const Seen seen = where == QLatin1String("Return") || where == QLatin1String("Enter")
+                                  ? open([&] {
+                                        grid()->setFocus();
+                                        QTest::keyClick(grid(), where == QLatin1String("Return")
+                                                                    ? Qt::Key_Return
+                                                                    : Qt::Key_Enter,
+                                                        where == QLatin1String("Enter")
+                                                            ? Qt::KeypadModifier
+                                                            : Qt::NoModifier);
+                                    })
+                                  : doubleClick(target, at);
             QVERIFY(seen.modal);
             QCOMPARE(seen.title, title);
             QVERIFY(!seen.fotoEnabled);

@@ -10,6 +10,7 @@
 #include "TahomaFont.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -273,6 +274,13 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backtab:
         stepCell(false);
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The keyboard's double click: without it a user who cannot point
+        // (a screen reader's user) could never open a poem.
+        if (!event->isAutoRepeat())
+            emit dblClick();
+        break;
     default:
         // Read-only: no key edits, inserts or deletes; the rest belongs to
         // the window (menu keys and the like).
@@ -280,6 +288,15 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void TDBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // A screen reader is told of the table only, and would read "table"
+    // with no row; the current cell is told as the view tells a move.
+    if (QAccessible::isActive() && currentIndex().isValid())
+        QTableView::currentChanged(currentIndex(), currentIndex());
 }
 
 bool TDBGrid::focusNextPrevChild(bool next)
