@@ -62,8 +62,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
-    setShowGrid(true);
-    setGridStyle(Qt::SolidLine);
+    // The lines between columns and rows are the cells' own (the delegate):
+    // the view's would fall between device pixels at 125 %.
+    setShowGrid(false);
     setSortingEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
