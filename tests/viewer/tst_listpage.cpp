@@ -1,6 +1,7 @@
 // The poem list page in the main window with the viewer beside it: the
-// double click, the viewer following and moving the current row, and the
-// grid's column layout across searches.
+// double click and Enter, the viewer following and moving the current row,
+// what a screen reader hears of both, and the grid's column layout across
+// searches.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +193,24 @@ private slots:
         QCOMPARE(seen.text, QString());
         QCOMPARE(seen.navigator, QStringLiteral("0000"));
         QCOMPARE(grid()->gridModel()->rowCount(), 0);
+    }
+
+    // What a screen reader hears of a navigator press by keyboard: the
+    // focused button's description becomes the poem it moved to (a reader
+    // speaks a change of the focused control's description).
+    void navigatorPressTellsThePoem()
+    {
+        QString told;
+        const QString fifth = q().value(4, q().fieldIndex("CIM")).toString();
+        q().moveTo(3);
+        open([&] { QTest::keyClick(grid(), Qt::Key_Return); },
+             [&] {
+                 QToolButton *next = form2->DBNavigator1->button(TDBNavigator::Next);
+                 next->setFocus();
+                 QTest::keyClick(next, Qt::Key_Space);
+                 told = next->accessibleDescription();
+             });
+        QCOMPARE(told, fifth);
     }
 
     void gridFollowsTheNavigatorAndStaysWhereItStopped()

@@ -295,9 +295,18 @@ void TDBGrid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     // A screen reader is told of the table only, and would read "table"
-    // with no row; the current cell is told as the view tells a move.
-    if (QAccessible::isActive() && currentIndex().isValid())
-        QTableView::currentChanged(currentIndex(), currentIndex());
+    // with no row: the current cell is told too, as the view tells a move.
+    const QModelIndex current = currentIndex();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface *cell = cells && current.isValid()
+                                     ? cells->cellAt(current.row(), current.column())
+                                     : nullptr;
+    if (cell) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 bool TDBGrid::focusNextPrevChild(bool next)
