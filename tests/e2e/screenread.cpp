@@ -15,6 +15,9 @@
 //       background is the rectangle's commonest colour, the text the colour
 //       farthest from it in luminance that covers a few pixels (a lone
 //       pixel of a smoothed edge is not the text's colour).
+//   zelmor_screenread count <shot.png> RRGGBB
+//       prints how many pixels of the screenshot have the colour RRGGBB, or
+//       one near it (each channel within 64: smoothed text's edges).
 #include <QImage>
 #include <QString>
 
@@ -218,6 +221,28 @@ int contrast(const char *file, QRect region)
     return 0;
 }
 
+bool near(QRgb a, QRgb b)
+{
+    constexpr int Tolerance = 64;
+    return std::abs(qRed(a) - qRed(b)) <= Tolerance && std::abs(qGreen(a) - qGreen(b)) <= Tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
+}
+
+int count(const char *file, const QByteArray &hex)
+{
+    bool ok = false;
+    const QRgb wanted = hex.toUInt(&ok, 16);
+    const QImage image = load(file);
+    if (!ok || hex.size() != 6 || image.isNull())
+        return 1;
+    long n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += near(image.pixel(x, y), wanted);
+    std::printf("%ld\n", n);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -229,8 +254,10 @@ int main(int argc, char **argv)
     if (argc == 7 && QByteArray(argv[1]) == "contrast")
         return contrast(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]),
                                        std::atoi(argv[5]), std::atoi(argv[6])));
+    if (argc == 4 && QByteArray(argv[1]) == "count")
+        return count(argv[2], QByteArray(argv[3]));
     std::fprintf(stderr, "usage: zelmor_screenread locate <shot.png> | "
                          "digits <templates.png> <digits> <shot.png> | "
-                         "contrast <shot.png> X Y W H\n");
+                         "contrast <shot.png> X Y W H | count <shot.png> RRGGBB\n");
     return 2;
 }
