@@ -35,18 +35,6 @@ printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n'
 
 start_x
 
-# shot ID FILE: a screenshot once the window has stopped changing (the clock
-# changes it only once a second).
-shot() {
-  local i
-  screenshot "$1" "$2" || fail "no screenshot of $1"
-  for i in $(seq 25); do
-    sleep 0.2
-    cp "$2" "$work/previous.png"
-    screenshot "$1" "$2" || fail "no screenshot of $1"
-    cmp -s "$2" "$work/previous.png" && return 0
-  done
-}
 
 # run NAME [ENV...]: starts the program with the environment given, takes
 # NAME-list.png (the list, shown at the start) and NAME-intro.png, and ends
@@ -59,12 +47,12 @@ run() {
   app=$APP_PID
   main=$(find_window "$app" "Zelmor összes költeménye:" 20) || fail "$name: no main window"
   sleep 0.5
-  shot "$main" "$shots/$name-list.png"
+  steady_screenshot "$main" "$shots/$name-list.png"
   send_keys "$main" alt+l
   sleep 0.3
   xdotool key --clearmodifiers b
   sleep 0.5
-  shot "$main" "$shots/$name-intro.png"
+  steady_screenshot "$main" "$shots/$name-intro.png"
   close_window "$main"
   question=$(find_window "$app" "Figyelem:") || fail "$name: no exit question"
   send_keys "$question" Return
