@@ -34,8 +34,9 @@ if(NOT WIN32)
   # stand-in for bold and where Tahoma is missing, Qt's translations give the
   # exit question its Hungarian buttons; without any of them the reader
   # still works (the system sans narrowed to fit, English Yes and No), so
-  # they are recommended.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-extra, qt6-translations-l10n")
+  # they are recommended. So is Qt's Wayland platform plugin: a session
+  # with a Wayland compositor and no X server shows no window without it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-extra, qt6-translations-l10n, qt6-wayland")
   # The extended description; CPack puts the summary above it as synopsis.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A read-only desktop reader with a Hungarian user interface for one
 collection, the complete poems of Zelmor: the list of poems, a phrase

@@ -1,5 +1,6 @@
 #include "ProgramStyle.h"
 
+#include <QFrame>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -65,6 +67,14 @@ bool wholeScale(qreal scale)
     return scale == std::floor(scale);
 }
 
+// A copy of a frame's option, of its own kind.
+std::unique_ptr<QStyleOption> copyOf(const QStyleOption *option)
+{
+    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
+        return std::make_unique<QStyleOptionFrame>(*frame);
+    return std::make_unique<QStyleOption>(*option);
+}
+
 } // namespace
 
 ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key)
@@ -98,23 +108,34 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         }
     }
 
+    if (element == PE_Frame && qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+        drawInWholePixels(option, painter, [&](QPainter *p, const QStyleOption *at) {
+            QProxyStyle::drawPrimitive(element, at, p, widget);
+        });
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ProgramStyle::drawInWholePixels(
+    const QStyleOption *option, QPainter *painter,
+    const std::function<void(QPainter *, const QStyleOption *)> &draw) const
+{
     const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-    if (element != PE_Frame || !frame || wholeScale(scale) || option->rect.isEmpty()
-        || !painter->transform().isAffine()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (wholeScale(scale) || option->rect.isEmpty() || !painter->transform().isAffine()) {
+        draw(painter, option);
         return;
     }
 
     // The frame at 100 %, then every pixel of it onto the device pixels that
     // its logical pixel covers most: each line is at least one device pixel.
-    QStyleOptionFrame atOrigin = *frame;
-    atOrigin.rect.moveTo(0, 0);
+    const std::unique_ptr<QStyleOption> atOrigin = copyOf(option);
+    atOrigin->rect.moveTo(0, 0);
     QImage unscaled(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
     unscaled.fill(Qt::transparent);
     {
         QPainter p(&unscaled);
-        QProxyStyle::drawPrimitive(element, &atOrigin, &p, widget);
+        draw(&p, atOrigin.get());
     }
     // Each logical pixel onto the device pixel it covers most, measured
     // where the widget lies in the window: a widget at a fractional device
@@ -125,7 +146,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     const QPoint first(qRound(exact.left()), qRound(exact.top()));
     const QSize size(qRound(exact.right()) - first.x(), qRound(exact.bottom()) - first.y());
     if (size.isEmpty()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        draw(painter, option);
         return;
     }
     QImage blocks = unscaled.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -155,6 +176,15 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
             QProxyStyle::drawControl(element, &shown, painter, widget);
             return;
         }
+    }
+    const auto *shaped = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    if (element == CE_ShapedFrame && shaped && shaped->frameShape != QFrame::NoFrame) {
+        // A panel, a box or a rule drawn by a frame of its own (the search
+        // page's separators) keeps its lines as a style's frame does.
+        drawInWholePixels(option, painter, [&](QPainter *p, const QStyleOption *at) {
+            QProxyStyle::drawControl(element, at, p, widget);
+        });
+        return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }

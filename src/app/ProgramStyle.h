@@ -2,12 +2,15 @@
 
 #include <QProxyStyle>
 
+#include <functional>
+
 // The desktop's style with what the program's controls need of it on any
 // desktop:
-// - a frame keeps every side at a fractional scale (125 %, 150 %): the style
-//   draws 1-px lines at logical positions, and one that falls between two
-//   device pixels can vanish; the frame is drawn at 100 % and each of its
-//   pixels becomes a block of whole device pixels;
+// - a frame (a style's frame, or a frame widget's own panel or rule) keeps
+//   every side at a fractional scale (125 %, 150 %): the style draws 1-px
+//   lines at logical positions, and one that falls between two device
+//   pixels can vanish; the frame is drawn at 100 % and each of its pixels
+//   becomes a block of whole device pixels;
 // - the mouse wheel does not turn the pages: a click, the arrows on the
 //   focused tabs and Ctrl+Tab do;
 // - a control with the focus shows it from the start, not only after the
@@ -34,4 +37,10 @@ public:
                      const QWidget *widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    // Runs `draw` (a frame's drawing at the option's rectangle) so that
+    // every logical pixel of it lands on whole device pixels.
+    void drawInWholePixels(const QStyleOption *option, QPainter *painter,
+                           const std::function<void(QPainter *, const QStyleOption *)> &draw) const;
 };

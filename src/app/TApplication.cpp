@@ -13,13 +13,11 @@
 #include <QPixmap>
 #include <QResource>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTranslator>
 #include <QWidget>
 
 #include <cmath>
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -116,13 +114,54 @@ bool TApplication::event(QEvent *event)
     return QApplication::event(event);
 }
 
+QPalette TApplication::lightPalette()
+{
+    // Qt's light colours, written out: the style's standardPalette() cannot
+    // give them, as under a dark desktop theme (GNOME's dark style through
+    // the gtk3 theme) Qt 6.4's Fusion hands out its dark palette there.
+    const QColor face(0xef, 0xef, 0xef);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    QPalette light;
+    auto all = [&light](QPalette::ColorRole role, const QColor &colour) {
+        light.setColor(QPalette::All, role, colour);
+    };
+    all(QPalette::WindowText, black);
+    all(QPalette::Button, face);
+    all(QPalette::Light, white);
+    all(QPalette::Midlight, QColor(0xca, 0xca, 0xca));
+    all(QPalette::Dark, QColor(0x9f, 0x9f, 0x9f));
+    all(QPalette::Mid, QColor(0xb8, 0xb8, 0xb8));
+    all(QPalette::Text, black);
+    all(QPalette::BrightText, white);
+    all(QPalette::ButtonText, black);
+    all(QPalette::Base, white);
+    all(QPalette::Window, face);
+    all(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    all(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    all(QPalette::HighlightedText, white);
+    all(QPalette::Link, QColor(0, 0, 0xff));
+    all(QPalette::LinkVisited, QColor(0xff, 0, 0xff));
+    all(QPalette::AlternateBase, QColor(0xf7, 0xf7, 0xf7));
+    all(QPalette::NoRole, black);
+    all(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc));
+    all(QPalette::ToolTipText, black);
+    all(QPalette::PlaceholderText, QColor(0, 0, 0, 0x80));
+    // Disabled controls: grey text on the face.
+    const QColor grey(0xbe, 0xbe, 0xbe);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::Dark})
+        light.setColor(QPalette::Disabled, role, grey);
+    light.setColor(QPalette::Disabled, QPalette::Base, face);
+    light.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0xb1, 0xb1, 0xb1));
+    light.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x91, 0x91, 0x91));
+    return light;
+}
+
 void TApplication::keepLightPalette()
 {
-    if (!isDark(palette()))
-        return;
-    // Fusion's palette: Qt's own light one, which every style here can draw.
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    setPalette(fusion->standardPalette());
+    if (isDark(palette()))
+        setPalette(lightPalette());
 }
 
 QTranslator *TApplication::loadQtTranslations(const QLocale &locale)

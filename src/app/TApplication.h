@@ -21,8 +21,9 @@ class QTranslator;
 //
 // It keeps to light colours: the design's fixed colours (blue cells, teal
 // and purple lines) were chosen for light system colours, so a dark desktop
-// palette is replaced by Qt's light one, as a classic Windows program stays
-// light whatever the desktop does. A light desktop palette is used as it is.
+// palette is replaced by fixed light colours (Qt's own light ones), as a
+// classic Windows program stays light whatever the desktop does. A light
+// desktop palette is used as it is.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     static QImage iconImage(int size);
     // True when `palette` draws light text on a dark window.
     static bool isDark(const QPalette &palette);
+    // The light colours that replace a dark desktop palette: fixed, the
+    // same whatever the desktop's theme.
+    static QPalette lightPalette();
 
     // Installs qtbase_<lang>.qm for `locale` from Qt's translation
     // directory and returns it (owned by the application); null when there

@@ -1,11 +1,13 @@
 #include "Accessibility.h"
 
+#include "LineEditAccessible.h"
 #include "TLabel.h"
 #include "TPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QLineEdit>
 
 namespace {
 
@@ -63,6 +65,8 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TLabel"))
         return new LabelAccessible(static_cast<TLabel *>(object));
+    if (className == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("TPanel"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     if (className == QLatin1String("QFrame") && object->property(RuleProperty).toBool())

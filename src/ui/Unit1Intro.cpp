@@ -82,11 +82,11 @@ void TForm1::buildIntroPage()
 
     Label1 = introLabel(page, "Label1", 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
     // The system's hyperlink colour where it has one (Qt's link colour on
-    // Windows is a fixed blue), else the palette's.
-    if (const QColor hyperlink = platform::hyperlinkColour(); hyperlink.isValid())
-        colour(Label1, hyperlink);
-    else
-        Label1->setForegroundRole(QPalette::Link);
+    // Windows is a fixed blue), else the classic light link blue: a desktop
+    // theme's link colour (qt6ct's #0986d3) was chosen for its own
+    // backgrounds, not for this page's light face.
+    const QColor hyperlink = platform::hyperlinkColour();
+    colour(Label1, hyperlink.isValid() ? hyperlink : QColor(0, 0, 255));
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
                         QStringLiteral("Készítette: Dravec."));
     Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour

@@ -4,6 +4,7 @@
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
 #include "TDBNavigator.h"
+#include "TFDQuery.h"
 #include "TPanel.h"
 #include "TahomaFont.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -117,6 +119,23 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BindSourceDB1->linkCaption(QStringLiteral("CIM"), Label1);   // LinkPropertyToFieldCaption
     BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
     BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
+    // After the bindings, which it reads.
+    connect(query, &TFDQuery::recordChanged, this, &TForm2::tellPoem);
+    connect(query, &TFDQuery::activeChanged, this, &TForm2::tellPoem);
+}
+
+void TForm2::tellPoem()
+{
+    // A screen reader speaks only what changes on the control with the
+    // focus: the title and text change unheard while a navigator button
+    // has it. Each button's description is the poem now shown, so the press
+    // that moved there is answered with the poem's title.
+    const QString title = Label1->text();
+    for (int b = TDBNavigator::First; b <= TDBNavigator::Last; ++b) {
+        QToolButton *button = DBNavigator1->button(TDBNavigator::Button(b));
+        if (button->accessibleDescription() != title)
+            button->setAccessibleDescription(title);
+    }
 }
 
 TForm2::~TForm2() = default;

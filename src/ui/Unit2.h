@@ -44,6 +44,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Tells a screen reader the poem the current row now is.
+    void tellPoem();
+
     bool v_placed = false;     // centred once, then kept where the user leaves it
     bool v_accentRoom = false; // the labels' room for accents, made at the first show
     bool v_memoFont = false;   // the memo's own font, set before the first show

@@ -1,7 +1,8 @@
 // The program on the desktops users bring: high-density screens (run by
-// CTest at 100, 125, 150 and 200 %), a dark desktop palette, a machine
-// without Tahoma, screen readers, and the small things of input: the wheel
-// over the tabs, Alt alone, the focus on the tabs, Qt's own options.
+// CTest at 100, 125, 150 and 200 %), a dark desktop palette and a theme's
+// own link colour, a machine without Tahoma, screen readers, and the small
+// things of input: the wheel over the tabs, Alt alone, the focus on the
+// tabs, Qt's own options.
 #include "ShellTestSupport.h"
 
 #include "Glyph.h"
@@ -216,6 +217,80 @@ private slots:
         }
     }
 
+    // The search page's two rules: a raised 1-px bevel, its light top line
+    // (white on a face nearly as light) and its dark bottom line both in the
+    // picture.
+    void rules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("upper rule") << "Panel1";
+        QTest::newRow("lower rule") << "Panel2";
+    }
+
+    void rules()
+    {
+        QFETCH(QString, name);
+        Running r;
+        r.form.selectPage(1);
+        auto *rule = r.form.TabSheet2->findChild<QFrame *>(name);
+        QVERIFY(rule);
+        const qreal scale = r.form.devicePixelRatioF();
+        const QImage image = picture(&r.form);
+        const QRect device = deviceRect(&r.form, rule, scale);
+        // The face two logical pixels above the rule.
+        const int faceRow = device.top() - int(2 * scale);
+        bool light = false, dark = false;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            int lighter = 0, darker = 0, along = 0;
+            for (int x = device.left() + device.width() / 4; x <= device.right() - device.width() / 4; ++x, ++along) {
+                const QRgb face = image.pixel(x, faceRow);
+                const QRgb here = image.pixel(x, y);
+                if (qGray(here) > qGray(face))
+                    ++lighter;
+                if (qGray(here) < qGray(face) && contrast(here, face) >= 1.5)
+                    ++darker;
+            }
+            light = light || lighter * 10 >= along * 9;
+            dark = dark || darker * 10 >= along * 9;
+        }
+        QVERIFY2(light, qPrintable(QStringLiteral("no light line at %1 %").arg(scale * 100)));
+        QVERIFY2(dark, qPrintable(QStringLiteral("no dark line at %1 %").arg(scale * 100)));
+    }
+
+    // The lines between the grid's rows: one per row, every one as thick as
+    // the others, at any scale.
+    void gridLines()
+    {
+        Running r;
+        TDBGrid *grid = r.form.DBGrid1;
+        const qreal scale = r.form.devicePixelRatioF();
+        const QImage image = picture(&r.form);
+        // Down the right end of the date column, where no text reaches.
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        const int x = int((grid->viewport()->mapTo(&r.form, QPoint(cell.right() - 4, 0)).x() + 0.5) * scale);
+        const int top = int(std::ceil(grid->viewport()->mapTo(&r.form, QPoint(0, 0)).y() * scale));
+        const int rows = grid->visibleRowCount();
+        // To the first device pixel of the row below the last whole one.
+        const int bottom = qRound(grid->viewport()->mapTo(&r.form, QPoint(0, rows * grid->rowHeight(0))).y() * scale);
+        const QRgb base = grid->viewport()->palette().color(QPalette::Base).rgb();
+        QList<int> thickness;
+        int run = 0;
+        for (int y = top; y <= bottom; ++y) {
+            if (image.pixel(x, y) != base) {
+                ++run;
+            } else if (run > 0) {
+                thickness << run;
+                run = 0;
+            }
+        }
+        if (run > 0)
+            thickness << run;
+        QCOMPARE(thickness.size(), rows);
+        for (int t : thickness)
+            QVERIFY2(t == thickness.first(), qPrintable(QStringLiteral("row lines of %1 and %2 device pixels at %3 %")
+                                                           .arg(thickness.first()).arg(t).arg(scale * 100)));
+    }
+
     void glyphs_data()
     {
         QTest::addColumn<QString>("which");
@@ -334,6 +409,26 @@ private slots:
                                         .arg(what, t.colour.name(), QColor(under).name())
                                         .arg(ratio, 0, 'f', 2)));
             }
+        }
+        QApplication::setPalette(before);
+    }
+
+    // A light desktop theme with a link colour of its own (qt6ct's
+    // #0986d3): the introduction's title keeps the design's colour.
+    void themeLinkColourNotTaken()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette themed = before;
+        const QColor themeLink(0x09, 0x86, 0xd3);
+        themed.setColor(QPalette::Link, themeLink);
+        QApplication::setPalette(themed);
+        {
+            Running r;
+            const QColor title = r.form.Label1->palette().color(r.form.Label1->foregroundRole());
+            QVERIFY(title != themeLink);
+#ifndef Q_OS_WIN
+            QCOMPARE(title, QColor(0, 0, 255));
+#endif
         }
         QApplication::setPalette(before);
     }

@@ -157,6 +157,20 @@ framed_screenshot() {
   "$XHELPER" frameshot "$1" "$2"
 }
 
+# steady_screenshot ID FILE.png: the window's inside once it has stopped
+# changing (the machine may be busy; the clock changes it only once a second).
+steady_screenshot() {
+  local i previous="$2.previous.png"
+  screenshot "$1" "$2" || fail "no screenshot of $1"
+  for i in $(seq 25); do
+    sleep 0.2
+    cp "$2" "$previous"
+    screenshot "$1" "$2" || fail "no screenshot of $1"
+    cmp -s "$2" "$previous" && break
+  done
+  rm -f "$previous"
+}
+
 # assert_centred ID WHAT: the window's frame (title bar and borders
 # included) sits in the middle of the work area, to a pixel for odd sizes
 # (E2E_CENTRE_SLACK pixels), within 3 seconds; and the window manager did

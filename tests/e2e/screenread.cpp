@@ -9,10 +9,23 @@
 //       pictures are learnt from <templates.png>, a screenshot of the same
 //       page whose phrase box holds <digits> (e.g. 0123456789) in the same
 //       bold font as the hit label, unfocused.
+//   zelmor_screenread contrast <shot.png> X Y W H
+//       prints the contrast ratio (WCAG's relative luminance) of the text in
+//       the rectangle against its background, then the two colours: the
+//       background is the rectangle's commonest colour, the text the colour
+//       farthest from it in luminance that covers a few pixels (a lone
+//       pixel of a smoothed edge is not the text's colour).
+//   zelmor_screenread count <shot.png> RRGGBB
+//       prints how many pixels of the screenshot have the colour RRGGBB, or
+//       one near it (each channel within 64: smoothed text's edges).
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -159,6 +172,77 @@ int digits(const char *templatesFile, const QString &digits, const char *shotFil
     return 0;
 }
 
+double luminance(QRgb colour)
+{
+    auto channel = [](int value) {
+        const double s = value / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+        + 0.0722 * channel(qBlue(colour));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int contrast(const char *file, QRect region)
+{
+    constexpr int MinTextPixels = 4;
+    const QImage image = load(file);
+    region = region.intersected(image.rect());
+    if (image.isNull() || region.isEmpty()) {
+        std::fprintf(stderr, "zelmor_screenread: nothing to measure in %s\n", file);
+        return 1;
+    }
+    std::map<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[image.pixel(x, y) & 0xffffff];
+    const auto background = std::max_element(
+        counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    QRgb text = background->first;
+    double best = 1;
+    for (const auto &[colour, count] : counts) {
+        const double ratio = contrastRatio(colour, background->first);
+        if (count >= MinTextPixels && ratio > best) {
+            best = ratio;
+            text = colour;
+        }
+    }
+    if (text == background->first) {
+        std::fprintf(stderr, "zelmor_screenread: no text in %s at %d,%d %dx%d\n", file,
+                     region.x(), region.y(), region.width(), region.height());
+        return 1;
+    }
+    std::printf("%.2f #%06x #%06x\n", best, text & 0xffffff, background->first & 0xffffff);
+    return 0;
+}
+
+bool near(QRgb a, QRgb b)
+{
+    constexpr int Tolerance = 64;
+    return std::abs(qRed(a) - qRed(b)) <= Tolerance && std::abs(qGreen(a) - qGreen(b)) <= Tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
+}
+
+int count(const char *file, const QByteArray &hex)
+{
+    bool ok = false;
+    const QRgb wanted = hex.toUInt(&ok, 16);
+    const QImage image = load(file);
+    if (!ok || hex.size() != 6 || image.isNull())
+        return 1;
+    long n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += near(image.pixel(x, y), wanted);
+    std::printf("%ld\n", n);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,7 +251,13 @@ int main(int argc, char **argv)
         return locate(argv[2]);
     if (argc == 5 && QByteArray(argv[1]) == "digits")
         return digits(argv[2], QString::fromLocal8Bit(argv[3]), argv[4]);
+    if (argc == 7 && QByteArray(argv[1]) == "contrast")
+        return contrast(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]),
+                                       std::atoi(argv[5]), std::atoi(argv[6])));
+    if (argc == 4 && QByteArray(argv[1]) == "count")
+        return count(argv[2], QByteArray(argv[3]));
     std::fprintf(stderr, "usage: zelmor_screenread locate <shot.png> | "
-                         "digits <templates.png> <digits> <shot.png>\n");
+                         "digits <templates.png> <digits> <shot.png> | "
+                         "contrast <shot.png> X Y W H | count <shot.png> RRGGBB\n");
     return 2;
 }

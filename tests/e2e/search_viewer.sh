@@ -32,18 +32,6 @@ click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.3
 }
-# shot ID FILE: a screenshot once the window has stopped changing (the
-# machine may be busy; the clock changes it only once a second).
-shot() {
-  local i
-  screenshot "$1" "$2" || fail "no screenshot of $1"
-  for i in $(seq 25); do
-    sleep 0.2
-    cp "$2" "$work/previous.png"
-    screenshot "$1" "$2" || fail "no screenshot of $1"
-    cmp -s "$2" "$work/previous.png" && return 0
-  done
-}
 # docshot ID NAME: the window with its frame, into the screenshots.
 docshot() {
   framed_screenshot "$1" "$shots/$2.png" || fail "no framed screenshot of $1"
@@ -54,7 +42,7 @@ hits() {
 
 # The search page; everything on it is found from the phrase box.
 page k
-shot "$main" "$work/search-start.png"
+steady_screenshot "$main" "$work/search-start.png"
 read -r bx by < <("$SCREENREAD" locate "$work/search-start.png") || fail "no phrase box on the search page"
 edit=("$((bx + 280))" "$((by + 8))")
 start=("$((bx + 284))" "$((by + 56))")
@@ -65,7 +53,7 @@ click "$main" "${edit[@]}"
 xdotool type --delay 20 "0123456789"
 xdotool key --clearmodifiers Tab
 sleep 0.3
-shot "$main" "$work/digits.png"
+steady_screenshot "$main" "$work/digits.png"
 count=$(hits "$work/search-start.png")
 [ "$count" = 406 ] || fail "hit count after start-up: '$count', not 406"
 
@@ -75,13 +63,13 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "méh"
 click "$main" "${start[@]}"
 sleep 0.7
-shot "$main" "$work/list.png"
+steady_screenshot "$main" "$work/list.png"
 cmp -s "$work/list.png" "$work/search-start.png" && fail "the search page stayed in front"
 docshot "$main" list
 
 # Back on the search page: the phrase is kept, the count is 23.
 page k
-shot "$main" "$work/search.png"
+steady_screenshot "$main" "$work/search.png"
 docshot "$main" search
 count=$(hits "$work/search.png")
 [ "$count" = 23 ] || fail "hit count for 'méh': '$count', not 23"
@@ -95,11 +83,11 @@ viewer=$(find_window "$app" " Találat:") || fail "no viewer after the double cl
 assert_centred "$viewer" "the viewer"
 assert_program_icon "$viewer" "the viewer"
 sleep 0.5
-shot "$viewer" "$work/viewer-first.png"
+steady_screenshot "$viewer" "$work/viewer-first.png"
 # Next, twice: the navigator's third button (Panel2 at 0,97; navigator at 24,360).
 click "$viewer" 254 473
 click "$viewer" 254 473
-shot "$viewer" "$work/viewer.png"
+steady_screenshot "$viewer" "$work/viewer.png"
 cmp -s "$work/viewer-first.png" "$work/viewer.png" && fail "the navigator did not move"
 docshot "$viewer" viewer
 close_window "$viewer"
@@ -108,7 +96,7 @@ find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
 running "$app" || fail "the program ended with the viewer"
 
 page b
-shot "$main" "$work/intro.png"
+steady_screenshot "$main" "$work/intro.png"
 docshot "$main" intro
 
 # The end, as a user ends it: the close box and Yes.

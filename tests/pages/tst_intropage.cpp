@@ -74,7 +74,7 @@ private slots:
 #ifdef Q_OS_WIN
         const QColor hyperlink(0x12, 0x6e, 0x5a); // the system's, set above
 #else
-        const QColor hyperlink = system.color(QPalette::Link);
+        const QColor hyperlink(0, 0, 255); // fixed, whatever the desktop's link colour
 #endif
         QTest::newRow("Label1") << "Label1" << 32 << 32 << "b" << hyperlink
                                 << QStringLiteral("Zelmor összes költeménye");

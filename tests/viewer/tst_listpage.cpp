@@ -1,6 +1,7 @@
 // The poem list page in the main window with the viewer beside it: the
-// double click, the viewer following and moving the current row, and the
-// grid's column layout across searches.
+// double click and Enter, the viewer following and moving the current row,
+// what a screen reader hears of both, and the grid's column layout across
+// searches.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,19 @@ private:
     Seen doubleClick(QWidget *target, QPoint at,
                      const std::function<void()> &inside = {})
     {
+        return open(
+            [&] {
+                // The first press is an ordinary click, as in a real double click.
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            },
+            inside);
+    }
+
+    // Does what `opening` does; `inside` runs in the viewer's loop if it
+    // opens, after which the viewer is closed.
+    Seen open(const std::function<void()> &opening, const std::function<void()> &inside = {})
+    {
         Seen seen;
         QTimer::singleShot(0, form2, [&] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -70,9 +84,7 @@ private:
             if (modal)
                 modal->close();
         });
-        // The first press is an ordinary click, as in a real double click.
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        opening();
         return seen;
     }
 
@@ -114,6 +126,9 @@ private slots:
         QTest::newRow("title row") << "title" << 2;
         QTest::newRow("below the last row") << "below" << 2;
         QTest::newRow("indicator of current row") << "indicator" << 2;
+        // The keyboard's way to the viewer, on the current row.
+        QTest::newRow("Return key") << "Return" << 2;
+        QTest::newRow("keypad Enter") << "Enter" << 2;
     }
 
     void doubleClickOpensTheViewer()
@@ -139,7 +154,17 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             form2->BitBtn1->setEnabled(true);
             form2->BitBtn2->setEnabled(true);
-            const Seen seen = doubleClick(target, at);
+            const Seen seen = where == QLatin1String("Return") || where == QLatin1String("Enter")
+                                  ? open([&] {
+                                        grid()->setFocus();
+                                        QTest::keyClick(grid(), where == QLatin1String("Return")
+                                                                    ? Qt::Key_Return
+                                                                    : Qt::Key_Enter,
+                                                        where == QLatin1String("Enter")
+                                                            ? Qt::KeypadModifier
+                                                            : Qt::NoModifier);
+                                    })
+                                  : doubleClick(target, at);
             QVERIFY(seen.modal);
             QCOMPARE(seen.title, title);
             QVERIFY(!seen.fotoEnabled);
@@ -160,6 +185,24 @@ private slots:
         QCOMPARE(seen.text, QString());
         QCOMPARE(seen.navigator, QStringLiteral("0000"));
         QCOMPARE(grid()->gridModel()->rowCount(), 0);
+    }
+
+    // What a screen reader hears of a navigator press by keyboard: the
+    // focused button's description becomes the poem it moved to (a reader
+    // speaks a change of the focused control's description).
+    void navigatorPressTellsThePoem()
+    {
+        QString told;
+        const QString fifth = q().value(4, q().fieldIndex("CIM")).toString();
+        q().moveTo(3);
+        open([&] { QTest::keyClick(grid(), Qt::Key_Return); },
+             [&] {
+                 QToolButton *next = form2->DBNavigator1->button(TDBNavigator::Next);
+                 next->setFocus();
+                 QTest::keyClick(next, Qt::Key_Space);
+                 told = next->accessibleDescription();
+             });
+        QCOMPARE(told, fifth);
     }
 
     void gridFollowsTheNavigatorAndStaysWhereItStopped()

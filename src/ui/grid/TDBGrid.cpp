@@ -10,6 +10,7 @@
 #include "TahomaFont.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -61,8 +62,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
-    setShowGrid(true);
-    setGridStyle(Qt::SolidLine);
+    // The lines between columns and rows are the cells' own (the delegate):
+    // the view's would fall between device pixels at 125 %.
+    setShowGrid(false);
     setSortingEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -268,6 +270,13 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backtab:
         stepCell(false);
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The keyboard's double click: without it a user who cannot point
+        // (a screen reader's user) could never open a poem.
+        if (!event->isAutoRepeat())
+            emit dblClick();
+        break;
     default:
         // Read-only: no key edits, inserts or deletes; the rest belongs to
         // the window (menu keys and the like).
@@ -275,6 +284,24 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void TDBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // A screen reader is told of the table only, and would read "table"
+    // with no row: the current cell is told too, as the view tells a move.
+    const QModelIndex current = currentIndex();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface *cell = cells && current.isValid()
+                                     ? cells->cellAt(current.row(), current.column())
+                                     : nullptr;
+    if (cell) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 bool TDBGrid::focusNextPrevChild(bool next)

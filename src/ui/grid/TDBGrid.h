@@ -36,13 +36,14 @@ public:
 
 signals:
     // A double click of the left button anywhere in the grid but its
-    // scroll bars.
+    // scroll bars, or Enter (either key) while the grid has the focus.
     void dblClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;

@@ -1,16 +1,60 @@
 #include "TDBGridDelegate.h"
 
 #include <QApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// `rect` with its edges moved onto the nearest whole device pixels, and the
+// width of a grid line there: one logical pixel at a whole scale, at least
+// one device pixel at any other (125 %, 150 %). A line drawn at a logical
+// position would fall between device pixels there and come out one or two
+// pixels thick, row by row.
+struct DeviceCell
+{
+    QRectF rect;
+    QSizeF line;
+};
+
+DeviceCell onDevicePixels(const QPainter *painter, const QRect &rect)
+{
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter->deviceTransform();
+    if (!toDevice.isAffine() || toDevice.isRotating())
+        return {QRectF(rect), QSizeF(1, 1)};
+    const QRectF exact = toDevice.mapRect(QRectF(rect));
+    const QRectF whole(QPointF(std::round(exact.left()), std::round(exact.top())),
+                       QPointF(std::round(exact.right()), std::round(exact.bottom())));
+    const qreal line = std::max<qreal>(1.0, std::floor(scale)) / scale;
+    const QRectF back = toDevice.inverted().mapRect(whole);
+    return {back, QSizeF(line, line)};
+}
+
+} // namespace
 
 void TDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
     const bool focused = option.state & QStyle::State_HasFocus;
     const QPalette &pal = option.palette;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
     painter->save();
-    painter->fillRect(option.rect, pal.color(focused ? QPalette::Highlight : QPalette::Base));
+
+    // The cell's own lines at its right and bottom, as the grid's lines
+    // between the columns and the rows.
+    const DeviceCell cell = onDevicePixels(painter, option.rect);
+    const QColor lines = QColor::fromRgba(
+        QRgb(style->styleHint(QStyle::SH_Table_GridLineColor, &option, widget)));
+    painter->fillRect(cell.rect, lines);
+    const QRectF inside = cell.rect.adjusted(0, 0, -cell.line.width(), -cell.line.height());
+    painter->fillRect(inside, pal.color(focused ? QPalette::Highlight : QPalette::Base));
+    const QRect area = option.rect.adjusted(0, 0, -1, -1);
 
     const QVariant font = index.data(Qt::FontRole);
     if (font.canConvert<QFont>())
@@ -21,17 +65,16 @@ void TDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         text = fg.canConvert<QColor>() ? fg.value<QColor>() : pal.color(QPalette::Text);
     }
     painter->setPen(text);
-    painter->setClipRect(option.rect);
-    painter->drawText(option.rect.adjusted(2, 0, 0, 0),
+    painter->setClipRect(inside);
+    painter->drawText(area.adjusted(2, 0, 0, 0),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
 
     if (focused) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
+        focus.rect = area;
         focus.backgroundColor = pal.color(QPalette::Highlight);
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
