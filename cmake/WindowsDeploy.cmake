@@ -80,6 +80,28 @@ install(CODE "
     endif()
   endforeach()")
 
+# Signed after stripping (stripping would break a signature) and before
+# packing, so that the folder, the zip and the MSI carry the same signed
+# files; only when the release is set up to be signed (scripts/sign-windows
+# says how). Every binary of the folder is signed, the compiler's runtime
+# DLLs too: Windows asks the same of each.
+set(ZELMOR_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows")
+install(CODE "
+  execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] --check RESULT_VARIABLE unsigned)
+  if(unsigned EQUAL 0)
+    file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+    list(SORT binaries)
+    execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] -n [==[Zelmor összes költeménye]==]
+                            -i [==[${ZELMOR_SUPPORT_LINK}]==] \${binaries}
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"Signing the binaries failed\")
+    endif()
+  elseif(NOT unsigned EQUAL 1)
+    message(FATAL_ERROR \"Signing is set up wrongly (see above)\")
+  endif()")
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")
 # The files at the top of the zip: Windows' "Extract all" makes the folder,

@@ -10,12 +10,20 @@
 #    directory, no arguments) passes the end-to-end start-up and exit test,
 #    which writes Zelmor.db in the profile folder and removes it;
 #  - a newer MSI replaces the installed one, and the older one is then refused;
-#  - `msiexec /x … /qn` removes every file, the shortcut and the entry.
+#  - `msiexec /x … /qn` removes every file, the shortcut and the entry, the
+#    folders it made (%LOCALAPPDATA%\Programs too, which a fresh profile
+#    does not have), its values under the user's key, and the Zelmor.db a
+#    run that was killed left in the profile folder.
+# The product's name is read back from Windows Installer's own record after
+# an install under a Central European code page (1250) and after the
+# upgrade under a Cyrillic one (1251), where the name's letters have other
+# codes: the MSI names its strings' code page, so both read right.
 # Wine stands in for the shell here: the Start menu itself, the Settings
 # page "Apps" and the UAC prompt that would not come are not shown.
 #
 # Environment: MSI, MSI_NEWER (the same tree, a higher version), MSI_TREE
-# (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER, LINKINFO
+# (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER (the
+# maker), LINKINFO
 # (zelmor_linkinfo.exe), LINKINFO_PATH (WINEPATH for it), WINEPREFIX (made
 # anew); for the end-to-end run XHELPER, ZELMOR_DB_FILE,
 # E2E_SHOTS.
@@ -41,10 +49,14 @@ logs=$WINEPREFIX.logs
 # success, 67 for 1603 (a fatal error, a launch condition among them).
 # Wine's own errors go beside the installer's log: when a step fails, both
 # are shown, for CI keeps nothing else of the prefix.
+# Wine takes its code page from the locale it starts in: the installer runs
+# in `locale`, in a Wine server of its own.
+locale=C.UTF-8
 msiexec() { # log-name msiexec-arguments...
   local name=$1
   shift
-  WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
+  stop_wine
+  LC_ALL=$locale WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
 }
 # wine_query ARGUMENTS...: the output of a Wine command that only reads.
 # Now and then a Wine process fails on its own, with nothing wrong in what it
@@ -77,6 +89,9 @@ installdir=$profile_unix/AppData/Local/Programs/Zelmor
 startmenu="$profile_unix/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 lnk="$startmenu/Zelmor összes költeménye.lnk"
 name="Zelmor összes költeménye"
+programs=$profile_unix/AppData/Local/Programs
+[ ! -e "$programs" ] || fail "a fresh profile has $programs already: the removal test needs it absent"
+user_key="HKCU\Software\$MSI_PUBLISHER"
 
 # Windows 8.1: refused, nothing left behind.
 set_windows_version win81 || fail "cannot make the prefix Windows 8.1"
@@ -130,6 +145,7 @@ check_installed() {
   [ "$(grep -c '^"DisplayName"=' <<<"$entry")" = 1 ] || fail "more than one installed-programs entry"
 }
 
+locale=hu_HU.UTF-8 # code page 1250
 msiexec install /i "$(windows_path "$MSI")" || fail "msiexec /i ended with $?"
 check_installed "$MSI_VERSION"
 echo "installed into $installdir; the shortcut: $(grep -E '^(target|workdir)=' <<<"$LINK_INFO" | tr '\n' ' ')"
@@ -146,6 +162,7 @@ stop_wine
 wineserver -p </dev/null >/dev/null 2>&1
 
 # A newer version replaces it; the older one does not come back over it.
+locale=ru_RU.UTF-8 # code page 1251
 msiexec upgrade /i "$(windows_path "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
 check_installed "$MSI_NEWER_VERSION"
 msiexec downgrade /i "$(windows_path "$MSI")"
@@ -156,11 +173,21 @@ grep -aq "LaunchConditions. Return value 0" "$logs/downgrade.log" && grep -aq "N
 check_installed "$MSI_NEWER_VERSION"
 echo "upgraded to $MSI_NEWER_VERSION; the older version refused over it"
 
+# A run that did not end through the exit question (logoff, a killed
+# process) leaves Zelmor.db in the profile folder.
+cp "$ZELMOR_DB_FILE" "$profile_unix/Zelmor.db"
+grep -qx '"c_Zelmor_exe"=dword:00000001' <<<"$(reg_text "$user_key")" ||
+  fail "Zelmor.exe's key path is not under $user_key: $(reg_text "$user_key")"
+
 # Removed: nothing of it is left.
+locale=C.UTF-8
 msiexec remove /x "$(windows_path "$MSI_NEWER")" || fail "msiexec /x ended with $?"
 [ ! -e "$installdir" ] || fail "left behind: $(cd "$installdir" && find . | head)"
+[ ! -e "$programs" ] || fail "left behind: $programs ($(ls -A "$programs" | head))"
+[ ! -e "$profile_unix/Zelmor.db" ] || fail "Zelmor.db left in the profile folder"
+grep -q '^"' <<<"$(reg_text "$user_key")" && fail "values left under $user_key: $(reg_text "$user_key")"
 [ ! -e "$lnk" ] || fail "the shortcut is left behind"
 grep -q "$name" <<<"$(reg_text 'HKCU\Software\Microsoft\Installer\Products')" && fail "still registered for the user"
 grep -q "$name" <<<"$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')" && fail "still among the installed programs"
-echo "removed: no file, shortcut or entry left"
+echo "removed: no file, folder, shortcut, value or entry left, Zelmor.db neither"
 echo "msi install test: passed"
