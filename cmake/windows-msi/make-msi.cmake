@@ -399,6 +399,14 @@ execute_process(COMMAND "${MSIBUILD}" "${work}/Zelmor.msi"
 if(failed)
   message(FATAL_ERROR "msibuild could not set the summary")
 endif()
+# The summary's texts in the code page it names, 1250 (wixl and msibuild
+# write UTF-8 there).
+find_program(PERL perl REQUIRED)
+execute_process(COMMAND "${PERL}" "${CMAKE_CURRENT_LIST_DIR}/summary-codepage.pl" "${work}/Zelmor.msi"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "The summary's texts could not be written in its code page")
+endif()
 
 string(TOUPPER "${MSI_UPGRADE_CODE}" upgrade_code)
 string(REGEX REPLACE "\\.[0-9]+$" "" version3 "${MSI_VERSION}")

@@ -9,7 +9,8 @@
 #         or component ([$component]) lies in that file's component;
 # and what makes it ours: versions on the binaries (Zelmor.exe's is
 # EXE_VERSION, Qt's is 6), no hash beside a version, Zelmor.db removed from
-# the profile folder, Hungarian as the product's language in code page 1250,
+# the profile folder, Hungarian as the product's language in code page 1250
+# (the summary's texts too),
 # and the refusal on an old Windows in Hungarian.
 #   tests/installer/msi-tables.sh MSI EXE_VERSION
 set -uo pipefail
@@ -105,6 +106,9 @@ awk -F'\t' '$3 == "Zelmor.db" && $4 == "PROFILE_FOLDER" && ($5 == 2 || $5 == 3) 
 grep -qx $'ProductLanguage\t1038' "$work/Property" || fail "the product's language is not Hungarian (1038)"
 codepage=$(msiinfo export "$msi" _ForceCodepage | tr -d '\r' | awk -F'\t' '$2 == "_ForceCodepage" { print $1 }')
 [ "$codepage" = 1250 ] || fail "the string table's code page is '$codepage', not 1250"
+# The summary's texts are in its code page, 1250.
+subject=$(msiinfo suminfo "$msi" | iconv -f CP1250 -t UTF-8 | sed -n 's/^Subject: //p')
+[ "$subject" = "Zelmor összes költeménye" ] || fail "the summary's subject reads '$subject' in code page 1250"
 template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
 [ "$template" = "x64;1038" ] || fail "the summary's template is '$template', not x64;1038"
 grep -q $'^Installed OR WINDOWS_BUILD >= 10240\tA Zelmor összes költeménye telepítéséhez Windows 10 vagy újabb szükséges.' \
