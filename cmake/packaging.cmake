@@ -20,6 +20,13 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELMOR_CONTACT_HOME}")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 # The build keeps its debugging symbols; a package does not need them.
 set(CPACK_STRIP_FILES ON)
+# Packages are the same bytes from any machine: CPack dates every archive
+# member SOURCE_DATE_EPOCH (cmake/Reproducible.cmake), which it reads from
+# its environment, set here by a config file of the project's own whoever
+# starts CPack; the folders it makes get fixed permissions.
+set(CPACK_ZELMOR_SOURCE_DATE_EPOCH "${ZELMOR_SOURCE_DATE_EPOCH}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-environment.cmake")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 if(NOT WIN32)
   include(GNUInstallDirs)
