@@ -23,7 +23,7 @@
 #
 # Environment: MSI, MSI_NEWER (the same tree, a higher version), MSI_TREE
 # (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER (the
-# maker), LINKINFO
+# maker), MSI_SUPPORT (the support address), LINKINFO
 # (zelmor_linkinfo.exe), LINKINFO_PATH (WINEPATH for it), WINEPREFIX (made
 # anew); for the end-to-end run XHELPER, ZELMOR_DB_FILE,
 # E2E_SHOTS.
@@ -141,6 +141,8 @@ check_installed() {
   entry=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
   grep -qxF "\"DisplayName\"=\"$name\"" <<<"$entry" || fail "no installed-programs entry named $name"
   grep -qxF "\"Publisher\"=\"$MSI_PUBLISHER\"" <<<"$entry" || fail "publisher is not $MSI_PUBLISHER"
+  grep -qxF "\"URLInfoAbout\"=\"$MSI_SUPPORT\"" <<<"$entry" && grep -qxF "\"HelpLink\"=\"$MSI_SUPPORT\"" <<<"$entry" ||
+    fail "the entry's links are not $MSI_SUPPORT: $(grep -E '^"(URLInfoAbout|HelpLink)"' <<<"$entry")"
   grep -qxF "\"DisplayVersion\"=\"$version\"" <<<"$entry" || fail "installed version is not $version"
   [ "$(grep -c '^"DisplayName"=' <<<"$entry")" = 1 ] || fail "more than one installed-programs entry"
 }
