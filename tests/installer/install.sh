@@ -50,13 +50,16 @@ logs=$WINEPREFIX.logs
 # Wine's own errors go beside the installer's log: when a step fails, both
 # are shown, for CI keeps nothing else of the prefix.
 # Wine takes its code page from the locale it starts in: the installer runs
-# in `locale`, in a Wine server of its own.
+# in `locale`, in a Wine server of its own. The locale must be one the C
+# library has, or Wine cannot name a file with letters beyond ASCII (the
+# shortcut's): the two used are made for this test alone (LOCPATH).
 locale=C.UTF-8
 msiexec() { # log-name msiexec-arguments...
   local name=$1
   shift
   stop_wine
-  LC_ALL=$locale WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
+  LOCPATH=$logs/locales LC_ALL=$locale WINEDEBUG=fixme-all \
+    wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
 }
 # wine_query ARGUMENTS...: the output of a Wine command that only reads.
 # Now and then a Wine process fails on its own, with nothing wrong in what it
@@ -79,6 +82,13 @@ reg_text() {
 stop_wine
 rm -rf "$WINEPREFIX" "$logs"
 mkdir -p "$logs"
+for l in hu_HU ru_RU; do
+  # localedef's status 1 means warnings only.
+  localedef -i "$l" -f UTF-8 "$logs/locales/$l.UTF-8" >/dev/null 2>&1
+  [ -f "$logs/locales/$l.UTF-8/LC_CTYPE" ] || fail "cannot make the locale $l.UTF-8 (Debian: locales)"
+done
+# C.UTF-8 beside them: LOCPATH is the only place looked in.
+cp -r /usr/lib/locale/C.utf8 "$logs/locales/" || fail "no C.UTF-8 locale in /usr/lib/locale"
 prepare_wine_prefix || fail "no Wine prefix"
 # A user's profile folder (C:\users\<name>) and the folders the MSI uses.
 profile=$(wine_query cmd /c 'echo %USERPROFILE%' | tr -d '\r')
