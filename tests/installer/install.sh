@@ -81,7 +81,7 @@ reg_text() {
 
 stop_wine
 rm -rf "$WINEPREFIX" "$logs"
-mkdir -p "$logs"
+mkdir -p "$logs/locales"
 for l in hu_HU ru_RU; do
   # localedef's status 1 means warnings only.
   localedef -i "$l" -f UTF-8 "$logs/locales/$l.UTF-8" >/dev/null 2>&1
