@@ -40,6 +40,7 @@ file(WRITE ${msi}/settings.cmake
   "set(MSI_ICON \"${MSI_ICON}\")\n"
   "set(MSI_EXE_FILE_ID \"${MSI_EXE_FILE_ID}\")\n"
   "set(MSI_VERSION \"${PROJECT_VERSION}\")\n"
+  "set(MSI_SOURCE_DATE_EPOCH \"${ZELMOR_SOURCE_DATE_EPOCH}\")\n"
   "set(MSI_OUTPUT \"${CMAKE_BINARY_DIR}/packages/Zelmor-${PROJECT_VERSION}-windows-x86_64.msi\")\n")
 
 add_custom_target(msi

@@ -199,13 +199,56 @@ file(WRITE "${work}/files.wxs"
   "  </Fragment>\n"
   "</Wix>\n")
 
+# The product code names what is installed: the same version with the same
+# files is the same product, and a rebuild of a version with other files is
+# another one, which replaces the installed one. The package code names the
+# MSI itself: everything it is made from.
+set(tree_list "")
+foreach(path ${files})
+  file(SHA256 "${MSI_TREE}/${path}" hash)
+  string(APPEND tree_list "${path}\t${hash}\n")
+endforeach()
+string(SHA256 tree_hash "${tree_list}")
+string(UUID product_code NAMESPACE ${MSI_UPGRADE_CODE}
+       NAME "product:${MSI_VERSION}:${tree_hash}" TYPE SHA1 UPPER)
+file(SHA256 "${MSI_PRODUCT_WXS}" product_wxs_hash)
+file(SHA256 "${work}/files.wxs" files_wxs_hash)
+file(SHA256 "${MSI_ICON}" icon_hash)
+string(UUID package_code NAMESPACE ${MSI_UPGRADE_CODE}
+       NAME "package:${product_code}:${product_wxs_hash}:${files_wxs_hash}:${icon_hash}"
+       TYPE SHA1 UPPER)
+
+# wixl and msibuild write the clock's time into the MSI (its summary, the
+# cabinet's file dates come from the files): both run at the build's time
+# stamp, the files dated the same, all in UTC.
+if(NOT MSI_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "MSI_SOURCE_DATE_EPOCH is no count of seconds: '${MSI_SOURCE_DATE_EPOCH}'")
+endif()
+find_program(FAKETIME faketime)
+find_program(TOUCH touch)
+if(NOT FAKETIME OR NOT TOUCH)
+  message(FATAL_ERROR "faketime and touch are needed (Debian: faketime, coreutils)")
+endif()
+foreach(path ${files})
+  execute_process(COMMAND "${TOUCH}" -h -d "@${MSI_SOURCE_DATE_EPOCH}" "${MSI_TREE}/${path}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+# A date without "@" is a clock that stands still: the sub-second part of
+# the summary's times is the same too.
+set(ENV{SOURCE_DATE_EPOCH} "${MSI_SOURCE_DATE_EPOCH}")
+string(TIMESTAMP build_time "%Y-%m-%d %H:%M:%S" UTC)
+set(at_build_time ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
+                  "${FAKETIME}" -f "${build_time}")
+
 # wixl takes no absolute paths: it runs in the tree, whose files are named
 # relative to it.
 file(RELATIVE_PATH icon "${MSI_TREE}" "${MSI_ICON}")
 # wixl says "unimplemented" for every shortcut that is not advertised, and
 # then writes it as asked; anything else it says is shown.
 execute_process(
-  COMMAND "${WIXL}" --arch x64 -D "ProductVersion=${MSI_VERSION}" -D "IconFile=${icon}"
+  COMMAND ${at_build_time}
+          "${WIXL}" --arch x64 -D "ProductVersion=${MSI_VERSION}" -D "IconFile=${icon}"
+          -D "ProductCode=${product_code}" -D "PackageCode=${package_code}"
           -o "${work}/Zelmor.msi" "${MSI_PRODUCT_WXS}" "${work}/files.wxs"
   WORKING_DIRECTORY "${MSI_TREE}"
   RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -227,10 +270,28 @@ if(failed OR inclusive STREQUAL upgrade)
   message(FATAL_ERROR "The Upgrade table is not as wixl used to write it:\n${upgrade}")
 endif()
 file(WRITE "${work}/Upgrade.idt" "${inclusive}")
-execute_process(COMMAND "${MSIBUILD}" "${work}/Zelmor.msi" -i "${work}/Upgrade.idt"
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi" -i "${work}/Upgrade.idt"
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "msibuild could not import the changed Upgrade table")
+endif()
+
+# wixl 0.101 ignores the Package element's Id and writes a random package
+# code (the summary's revision number): it is set here, the rest of the
+# summary written back as it is.
+execute_process(COMMAND "${MSIINFO}" suminfo "${work}/Zelmor.msi"
+                OUTPUT_VARIABLE summary RESULT_VARIABLE failed)
+foreach(field Subject Author Template)
+  if(NOT summary MATCHES "(^|\n)${field}: ([^\n]*)")
+    message(FATAL_ERROR "The MSI's summary has no ${field}:\n${summary}")
+  endif()
+  set(summary_${field} "${CMAKE_MATCH_2}")
+endforeach()
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
+                        -s "${summary_Subject}" "${summary_Author}" "${summary_Template}" "{${package_code}}"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msibuild could not set the package code")
 endif()
 
 # The tables read back: what the installer will do is what was meant.
@@ -272,6 +333,13 @@ expect_row(Directory "INSTALLDIR;UserProgramsFolder;Zelmor")
 expect_row(Directory "UserProgramsFolder;LocalAppDataFolder;Programs")
 expect_row(Directory "PROFILE_FOLDER;TARGETDIR;.")
 expect_row(CustomAction "SetProfileFolder;51;PROFILE_FOLDER;[%USERPROFILE]\\;")
+expect_row(InstallExecuteSequence "SetProfileFolder;;901")
+expect_row(InstallUISequence "SetProfileFolder;;901")
+expect_row(Property "ProductCode;{${product_code}}")
+execute_process(COMMAND "${MSIINFO}" suminfo "${work}/Zelmor.msi" OUTPUT_VARIABLE summary)
+if(NOT summary MATCHES "\nRevision number \\(UUID\\): {${package_code}}\n")
+  message(FATAL_ERROR "The MSI's package code is not {${package_code}}:\n${summary}")
+endif()
 string(UUID exe_guid NAMESPACE ${MSI_UPGRADE_CODE} NAME "file:Zelmor.exe" TYPE SHA1 UPPER)
 expect_row(Component "c_Zelmor_exe;{${exe_guid}};INSTALLDIR;256;;${MSI_EXE_FILE_ID}")
 expect_row(Upgrade "{${upgrade_code}};0.0.0;${MSI_VERSION};;768;;OLDER_VERSION_INSTALLED")
