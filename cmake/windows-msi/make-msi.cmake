@@ -1,20 +1,20 @@
 # Builds the MSI from an install tree (cmake -P): writes the tree's files as
 # WiX components, runs wixl on them and the product's fixed part, and checks
 # the tables of the result. Everything comes from MSI_SETTINGS (written by
-# cmake/WindowsInstaller.cmake); MSI_VERSION and MSI_OUTPUT given on the
-# command line win over it.
+# cmake/WindowsInstaller.cmake); MSI_VERSION, MSI_OUTPUT and MSI_TREE given
+# on the command line win over it.
 #
 #   cmake -DMSI_SETTINGS=build-windows/msi/settings.cmake
-#         [-DMSI_VERSION=1.0.1 -DMSI_OUTPUT=other.msi] -P make-msi.cmake
+#         [-DMSI_VERSION=1.0.1 -DMSI_OUTPUT=other.msi -DMSI_TREE=dir] -P make-msi.cmake
 cmake_minimum_required(VERSION 3.22)
 
-foreach(override MSI_VERSION MSI_OUTPUT)
+foreach(override MSI_VERSION MSI_OUTPUT MSI_TREE)
   if(DEFINED ${override})
     set(given_${override} "${${override}}")
   endif()
 endforeach()
 include(${MSI_SETTINGS})
-foreach(override MSI_VERSION MSI_OUTPUT)
+foreach(override MSI_VERSION MSI_OUTPUT MSI_TREE)
   if(DEFINED given_${override})
     set(${override} "${given_${override}}")
   endif()
@@ -185,7 +185,7 @@ get_filename_component(work "${MSI_OUTPUT}.work" ABSOLUTE)
 file(REMOVE_RECURSE "${work}")
 file(WRITE "${work}/files.wxs"
   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-  "<!-- The install tree ${MSI_TREE}, made by make-msi.cmake. -->\n"
+  "<!-- The install tree, made by make-msi.cmake; its paths are relative to it. -->\n"
   "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
   "  <Fragment>\n"
   "    <DirectoryRef Id=\"INSTALLDIR\">\n"
