@@ -46,6 +46,7 @@ file(WRITE ${msi}/settings.cmake
   "set(MSI_PRODUCT_WXS [==[${msi}/Zelmor.wxs]==])\n"
   "set(MSI_SIGN_SCRIPT [==[${PROJECT_SOURCE_DIR}/scripts/sign-windows]==])\n"
   "set(MSI_VERSION [==[${PROJECT_VERSION}]==])\n"
+  "set(MSI_SOURCE_DATE_EPOCH [==[${ZELMOR_SOURCE_DATE_EPOCH}]==])\n"
   "set(MSI_OUTPUT [==[${CMAKE_BINARY_DIR}/packages/Zelmor-${PROJECT_VERSION}-windows-x86_64.msi]==])\n")
 
 # The texts go into XML attributes.

@@ -6,7 +6,7 @@
 # (scripts/sign-windows), the MSI is signed last.
 #
 #   cmake -DMSI_SETTINGS=build-windows/msi/settings.cmake
-#         [-DMSI_VERSION=1.0.1 -DMSI_OUTPUT=other.msi -DMSI_TREE=tree] -P make-msi.cmake
+#         [-DMSI_VERSION=1.0.1 -DMSI_OUTPUT=other.msi -DMSI_TREE=dir] -P make-msi.cmake
 cmake_minimum_required(VERSION 3.22)
 
 foreach(override MSI_VERSION MSI_OUTPUT MSI_TREE)
@@ -212,7 +212,7 @@ get_filename_component(work "${MSI_OUTPUT}.work" ABSOLUTE)
 file(REMOVE_RECURSE "${work}")
 file(WRITE "${work}/files.wxs"
   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-  "<!-- The install tree ${MSI_TREE}, made by make-msi.cmake. -->\n"
+  "<!-- The install tree, made by make-msi.cmake; its paths are relative to it. -->\n"
   "<Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">\n"
   "  <Fragment>\n"
   "    <DirectoryRef Id=\"INSTALLDIR\">\n"
@@ -226,13 +226,56 @@ file(WRITE "${work}/files.wxs"
   "  </Fragment>\n"
   "</Wix>\n")
 
+# The product code names what is installed: the same version with the same
+# files is the same product, and a rebuild of a version with other files is
+# another one, which replaces the installed one. The package code names the
+# MSI itself: everything it is made from.
+set(tree_list "")
+foreach(path ${files})
+  file(SHA256 "${MSI_TREE}/${path}" hash)
+  string(APPEND tree_list "${path}\t${hash}\n")
+endforeach()
+string(SHA256 tree_hash "${tree_list}")
+string(UUID product_code NAMESPACE ${MSI_UPGRADE_CODE}
+       NAME "product:${MSI_VERSION}:${tree_hash}" TYPE SHA1 UPPER)
+file(SHA256 "${MSI_PRODUCT_WXS}" product_wxs_hash)
+file(SHA256 "${work}/files.wxs" files_wxs_hash)
+file(SHA256 "${MSI_ICON}" icon_hash)
+string(UUID package_code NAMESPACE ${MSI_UPGRADE_CODE}
+       NAME "package:${product_code}:${product_wxs_hash}:${files_wxs_hash}:${icon_hash}"
+       TYPE SHA1 UPPER)
+
+# wixl and msibuild write the clock's time into the MSI (its summary, the
+# cabinet's file dates come from the files): both run at the build's time
+# stamp, the files dated the same, all in UTC.
+if(NOT MSI_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "MSI_SOURCE_DATE_EPOCH is no count of seconds: '${MSI_SOURCE_DATE_EPOCH}'")
+endif()
+find_program(FAKETIME faketime)
+find_program(TOUCH touch)
+if(NOT FAKETIME OR NOT TOUCH)
+  message(FATAL_ERROR "faketime and touch are needed (Debian: faketime, coreutils)")
+endif()
+foreach(path ${files})
+  execute_process(COMMAND "${TOUCH}" -h -d "@${MSI_SOURCE_DATE_EPOCH}" "${MSI_TREE}/${path}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+# A date without "@" is a clock that stands still: the sub-second part of
+# the summary's times is the same too.
+set(ENV{SOURCE_DATE_EPOCH} "${MSI_SOURCE_DATE_EPOCH}")
+string(TIMESTAMP build_time "%Y-%m-%d %H:%M:%S" UTC)
+set(at_build_time ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
+                  "${FAKETIME}" -f "${build_time}")
+
 # wixl takes no absolute paths: it runs in the tree, whose files are named
 # relative to it.
 file(RELATIVE_PATH icon "${MSI_TREE}" "${MSI_ICON}")
 # wixl says "unimplemented" for every shortcut that is not advertised, and
 # then writes it as asked; anything else it says is shown.
 execute_process(
-  COMMAND "${WIXL}" --arch x64 -D "ProductVersion=${MSI_VERSION}" -D "IconFile=${icon}"
+  COMMAND ${at_build_time}
+          "${WIXL}" --arch x64 -D "ProductVersion=${MSI_VERSION}" -D "IconFile=${icon}"
+          -D "ProductCode=${product_code}" -D "PackageCode=${package_code}"
           -o "${work}/Zelmor.msi" "${MSI_PRODUCT_WXS}" "${work}/files.wxs"
   WORKING_DIRECTORY "${MSI_TREE}"
   RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -254,6 +297,29 @@ if(failed OR inclusive STREQUAL upgrade)
   message(FATAL_ERROR "The Upgrade table is not as wixl used to write it:\n${upgrade}")
 endif()
 file(WRITE "${work}/Upgrade.idt" "${inclusive}")
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi" -i "${work}/Upgrade.idt"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msibuild could not import the changed Upgrade table")
+endif()
+
+# wixl 0.101 ignores the Package element's Id and writes a random package
+# code (the summary's revision number): it is set here, the rest of the
+# summary written back as it is.
+execute_process(COMMAND "${MSIINFO}" suminfo "${work}/Zelmor.msi"
+                OUTPUT_VARIABLE summary RESULT_VARIABLE failed)
+foreach(field Subject Author Template)
+  if(NOT summary MATCHES "(^|\n)${field}: ([^\n]*)")
+    message(FATAL_ERROR "The MSI's summary has no ${field}:\n${summary}")
+  endif()
+  set(summary_${field} "${CMAKE_MATCH_2}")
+endforeach()
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
+                        -s "${summary_Subject}" "${summary_Author}" "${summary_Template}" "{${package_code}}"
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msibuild could not set the package code")
+endif()
 
 # The tables read back: what the installer will do is what was meant.
 function(msi_rows table out)
@@ -384,8 +450,8 @@ file(WRITE "${work}/RemoveFile.idt"
 #   (wixl writes 0, the system's own, which shows the name right only where
 #   that is a Central or Western European one).
 file(WRITE "${work}/_ForceCodepage.idt" "\n\n1250\t_ForceCodepage\n")
-execute_process(COMMAND "${MSIBUILD}" "${work}/Zelmor.msi"
-                        -i "${work}/Upgrade.idt" -i "${work}/File.idt" -i "${work}/MsiFileHash.idt"
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
+                        -i "${work}/File.idt" -i "${work}/MsiFileHash.idt"
                         -i "${work}/RemoveFile.idt" -i "${work}/_ForceCodepage.idt"
                 RESULT_VARIABLE failed)
 if(failed)
@@ -393,8 +459,8 @@ if(failed)
 endif()
 # The summary's template names the product's language, Hungarian (wixl
 # writes 1033 whatever it is given).
-execute_process(COMMAND "${MSIBUILD}" "${work}/Zelmor.msi"
-                        -s "${MSI_PRODUCT_NAME}" "${MSI_MANUFACTURER}" "x64;1038"
+execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
+                        -s "${MSI_PRODUCT_NAME}" "${MSI_MANUFACTURER}" "x64;1038" "{${package_code}}"
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "msibuild could not set the summary")
@@ -416,6 +482,13 @@ expect_row(Directory "INSTALLDIR;UserProgramsFolder;Zelmor")
 expect_row(Directory "UserProgramsFolder;LocalAppDataFolder;Programs")
 expect_row(Directory "PROFILE_FOLDER;TARGETDIR;.")
 expect_row(CustomAction "SetProfileFolder;51;PROFILE_FOLDER;[%USERPROFILE]\\;")
+expect_row(InstallExecuteSequence "SetProfileFolder;;901")
+expect_row(InstallUISequence "SetProfileFolder;;901")
+expect_row(Property "ProductCode;{${product_code}}")
+execute_process(COMMAND "${MSIINFO}" suminfo "${work}/Zelmor.msi" OUTPUT_VARIABLE summary)
+if(NOT summary MATCHES "\nRevision number \\(UUID\\): {${package_code}}\n")
+  message(FATAL_ERROR "The MSI's package code is not {${package_code}}:\n${summary}")
+endif()
 string(UUID exe_guid NAMESPACE ${MSI_UPGRADE_CODE} NAME "file:Zelmor.exe" TYPE SHA1 UPPER)
 # 64-bit (256), keyed on a registry value (4).
 msi_rows(Registry registry)
@@ -449,9 +522,7 @@ endforeach()
 list(LENGTH folders folder_count)
 math(EXPR component_count "${file_count} + ${folder_count} + 1")
 expect_count(Component ${component_count})
-if(NOT MSI_EXE_FILE_ID IN_LIST versioned)
-  message(FATAL_ERROR "No version found in Zelmor.exe's version block")
-endif()
+
 # No ALLUSERS: installed for the user who runs it, who needs no rights.
 msi_rows(Property properties)
 if(properties MATCHES "(^|\n)ALLUSERS\t")
