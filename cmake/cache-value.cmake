@@ -1,7 +1,7 @@
 # Prints one setting of a configured build on standard output (cmake -P),
 # for the scripts, which ask CMake rather than read its cache file:
 #
-#   cmake -DBUILD=build-windows -DNAME=ZELMOR_COMPANY_NAME -P cache-value.cmake
+#   cmake -DBUILD=build-windows -DNAME=ZELMOR_MAKER -P cache-value.cmake
 cmake_minimum_required(VERSION 3.22)
 if(NOT EXISTS "${BUILD}/CMakeCache.txt")
   message(FATAL_ERROR "${BUILD} is no configured build")
