@@ -177,6 +177,9 @@ wineserver -p </dev/null >/dev/null 2>&1
 locale=ru_RU.UTF-8 # code page 1251
 msiexec upgrade /i "$(windows_path "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
 check_installed "$MSI_NEWER_VERSION"
+# English again: the checks below read Wine's log, which speaks the locale's
+# language.
+locale=C.UTF-8
 msiexec downgrade /i "$(windows_path "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "the older MSI over the newer one ended with $status, not 67 (1603)"
@@ -192,7 +195,6 @@ grep -qx '"c_Zelmor_exe"=dword:00000001' <<<"$(reg_text "$user_key")" ||
   fail "Zelmor.exe's key path is not under $user_key: $(reg_text "$user_key")"
 
 # Removed: nothing of it is left.
-locale=C.UTF-8
 msiexec remove /x "$(windows_path "$MSI_NEWER")" || fail "msiexec /x ended with $?"
 [ ! -e "$installdir" ] || fail "left behind: $(cd "$installdir" && find . | head)"
 [ ! -e "$programs" ] || fail "left behind: $programs ($(ls -A "$programs" | head))"
