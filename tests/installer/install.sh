@@ -101,7 +101,7 @@ lnk="$startmenu/Zelmor összes költeménye.lnk"
 name="Zelmor összes költeménye"
 programs=$profile_unix/AppData/Local/Programs
 [ ! -e "$programs" ] || fail "a fresh profile has $programs already: the removal test needs it absent"
-user_key="HKCU\Software\$MSI_PUBLISHER"
+user_key="HKCU\\Software\\$MSI_PUBLISHER"
 
 # Windows 8.1: refused, nothing left behind.
 set_windows_version win81 || fail "cannot make the prefix Windows 8.1"
