@@ -1,4 +1,4 @@
-# What a Windows user gets: one folder (zipped by CPack) that starts from
+# What a Windows user gets: one folder (zipped by make-zip.cmake) that starts from
 # anywhere: Zelmor.exe, the Qt and MinGW runtime DLLs beside it, the window
 # and style plugins, Qt's Hungarian strings for the message boxes, a qt.conf
 # that makes the folder Qt's prefix, and the licences of all of it.
@@ -70,7 +70,9 @@ endforeach()
 # The DLLs come with their debugging sections and full symbol tables (the
 # compiler's libstdc++ alone is 23 MB so); the folder a user gets does
 # without both. Windows finds exports in the export table, which stays.
+# strip writes a time into each PE header it rewrites: the build's.
 install(CODE "
+  set(ENV{SOURCE_DATE_EPOCH} ${ZELMOR_SOURCE_DATE_EPOCH})
   file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
   foreach(binary \${binaries})
@@ -80,8 +82,43 @@ install(CODE "
     endif()
   endforeach()")
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME "Zelmor-${PROJECT_VERSION}-windows-x86_64")
-# The files at the top of the zip: Windows' "Extract all" makes the folder,
-# named after the zip, and a folder inside it would double it.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# Signed after stripping (stripping would break a signature) and before
+# packing, so that the folder, the zip and the MSI carry the same signed
+# files; only when the release is set up to be signed (scripts/sign-windows
+# says how). Every binary of the folder is signed, the compiler's runtime
+# DLLs too: Windows asks the same of each.
+set(ZELMOR_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows")
+install(CODE "
+  execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] --check RESULT_VARIABLE unsigned)
+  if(unsigned EQUAL 0)
+    file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
+    list(SORT binaries)
+    execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] -n [==[Zelmor összes költeménye]==]
+                            -i [==[${ZELMOR_SUPPORT_LINK}]==] \${binaries}
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"Signing the binaries failed\")
+    endif()
+  elseif(NOT unsigned EQUAL 1)
+    message(FATAL_ERROR \"Signing is set up wrongly (see above)\")
+  endif()")
+
+# The zip and the executable alone, into packages/ beside the MSI
+# (`cmake --build build-windows --target zip`): the folder installed afresh
+# into deploy/tree and packed by make-zip.cmake, the same bytes from any
+# machine. Its files lie at the top of the zip: Windows' "Extract all" makes
+# the folder, named after the zip, and a folder inside it would double it.
+set(deploy_tree ${CMAKE_BINARY_DIR}/deploy/tree)
+set(packages ${CMAKE_BINARY_DIR}/packages)
+add_custom_target(zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${deploy_tree}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${deploy_tree}
+  COMMAND ${CMAKE_COMMAND} -DZIP_TREE=${deploy_tree}
+          -DZIP_OUTPUT=${packages}/Zelmor-${PROJECT_VERSION}-windows-x86_64.zip
+          -DZIP_SOURCE_DATE_EPOCH=${ZELMOR_SOURCE_DATE_EPOCH}
+          -P ${CMAKE_CURRENT_LIST_DIR}/make-zip.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${deploy_tree}/Zelmor.exe ${packages}/Zelmor.exe
+  COMMENT "Making the zip from the install tree"
+  VERBATIM)
+add_dependencies(zip Zelmor)

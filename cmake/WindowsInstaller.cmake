@@ -11,36 +11,53 @@ endif()
 # Never changes: it is how a newer MSI finds an installed older one.
 set(MSI_UPGRADE_CODE 065bc96f-6d34-4713-bf24-3304a0d45799)
 
-# Name, publisher and version as in the version block.
+# Name, publisher and version as in the version block. The installer speaks
+# Hungarian, as the program does; its refusals say it in English too, for a
+# Windows that cannot show the Hungarian letters. wixl writes no letter
+# outside Windows-1252 (it stops on ő and ű), so none is used.
 set(MSI_PRODUCT_NAME "Zelmor összes költeménye")
-set(MSI_MANUFACTURER "${ZELMOR_COMPANY_NAME}")
-set(MSI_URL "${ZELMOR_CONTACT_HOME}")
-set(MSI_WINDOWS_MESSAGE "Zelmor összes költeménye needs Windows 10 or later.")
-set(MSI_NEWER_MESSAGE "A newer version of Zelmor összes költeménye is already installed.")
+set(MSI_MANUFACTURER "${ZELMOR_MAKER}")
+set(MSI_URL "${ZELMOR_SUPPORT_LINK}")
+set(MSI_WINDOWS_MESSAGE
+    "A Zelmor összes költeménye telepítéséhez Windows 10 vagy újabb szükséges. (Zelmor összes költeménye needs Windows 10 or later.)")
+set(MSI_NEWER_MESSAGE
+    "A Zelmor összes költeménye egy újabb változata már telepítve van. (A newer version of Zelmor összes költeménye is already installed.)")
 set(MSI_ICON "${PROJECT_SOURCE_DIR}/resources/Zelmor.ico")
-# The shortcut's component, and the file id make-msi.cmake gives Zelmor.exe.
-string(UUID MSI_SHORTCUT_GUID NAMESPACE ${MSI_UPGRADE_CODE} NAME "Start menu shortcut" TYPE SHA1)
+# The user's own key, where every component keeps its key path.
+set(MSI_REGISTRY_KEY "Software\\${ZELMOR_MAKER}\\Zelmor")
+# Zelmor.exe's component, written here (with the shortcut) rather than by
+# make-msi.cmake, under the ids and GUID make-msi.cmake would give it.
 set(MSI_EXE_FILE_ID f_Zelmor_exe)
-foreach(text PRODUCT_NAME MANUFACTURER URL WINDOWS_MESSAGE NEWER_MESSAGE)
+set(MSI_EXE_COMPONENT_ID c_Zelmor_exe)
+string(UUID MSI_EXE_GUID NAMESPACE ${MSI_UPGRADE_CODE} NAME "file:Zelmor.exe" TYPE SHA1)
+string(UUID MSI_PROGRAMS_GUID NAMESPACE ${MSI_UPGRADE_CODE} NAME "folder:Programs" TYPE SHA1)
+set(msi ${CMAKE_BINARY_DIR}/msi)
+# Everything the MSI is made with, for make-msi.cmake, as the texts are (in
+# bracket arguments, which need no escapes); a test builds a second MSI from
+# it with another version.
+set(settings "")
+foreach(setting PRODUCT_NAME MANUFACTURER URL WINDOWS_MESSAGE NEWER_MESSAGE REGISTRY_KEY
+                UPGRADE_CODE ICON EXE_FILE_ID EXE_COMPONENT_ID)
+  string(APPEND settings "set(MSI_${setting} [==[${MSI_${setting}}]==])\n")
+endforeach()
+file(WRITE ${msi}/settings.cmake
+  "${settings}"
+  "set(MSI_TREE [==[${msi}/tree]==])\n"
+  "set(MSI_PRODUCT_WXS [==[${msi}/Zelmor.wxs]==])\n"
+  "set(MSI_SIGN_SCRIPT [==[${PROJECT_SOURCE_DIR}/scripts/sign-windows]==])\n"
+  "set(MSI_VERSION [==[${PROJECT_VERSION}]==])\n"
+  "set(MSI_SOURCE_DATE_EPOCH [==[${ZELMOR_SOURCE_DATE_EPOCH}]==])\n"
+  "set(MSI_OUTPUT [==[${CMAKE_BINARY_DIR}/packages/Zelmor-${PROJECT_VERSION}-windows-x86_64.msi]==])\n")
+
+# The texts go into XML attributes.
+foreach(text PRODUCT_NAME MANUFACTURER URL WINDOWS_MESSAGE NEWER_MESSAGE REGISTRY_KEY)
   string(REPLACE "&" "&amp;" value "${MSI_${text}}")
   string(REPLACE "<" "&lt;" value "${value}")
   string(REPLACE ">" "&gt;" value "${value}")
   string(REPLACE "\"" "&quot;" value "${value}")
   set(MSI_${text} "${value}")
 endforeach()
-
-set(msi ${CMAKE_BINARY_DIR}/msi)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows-msi/Zelmor.wxs.in ${msi}/Zelmor.wxs @ONLY)
-# Everything the MSI is made with, for make-msi.cmake; a test builds a
-# second MSI from it with another version.
-file(WRITE ${msi}/settings.cmake
-  "set(MSI_TREE \"${msi}/tree\")\n"
-  "set(MSI_PRODUCT_WXS \"${msi}/Zelmor.wxs\")\n"
-  "set(MSI_UPGRADE_CODE \"${MSI_UPGRADE_CODE}\")\n"
-  "set(MSI_ICON \"${MSI_ICON}\")\n"
-  "set(MSI_EXE_FILE_ID \"${MSI_EXE_FILE_ID}\")\n"
-  "set(MSI_VERSION \"${PROJECT_VERSION}\")\n"
-  "set(MSI_OUTPUT \"${CMAKE_BINARY_DIR}/packages/Zelmor-${PROJECT_VERSION}-windows-x86_64.msi\")\n")
 
 add_custom_target(msi
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi}/tree

@@ -4,12 +4,15 @@
 
 set(ZELMOR_PACKAGE_NAME "zelmor" CACHE STRING "Name of the package")
 set(ZELMOR_PACKAGE_VERSION "${PROJECT_VERSION}" CACHE STRING "Version of the package")
-set(ZELMOR_PACKAGE_MAINTAINER "${ZELMOR_COMPANY_NAME} <${ZELMOR_CONTACT_EMAIL}>" CACHE STRING
-    "Maintainer of the package, as: Name <e-mail address>")
+set(ZELMOR_PACKAGE_MAINTAINER "" CACHE STRING
+    "Maintainer of the package, as: Name <e-mail address> (empty: the maker, ZELMOR_MAKER, at ZELMOR_CONTACT_EMAIL)")
+if(ZELMOR_PACKAGE_MAINTAINER STREQUAL "")
+  set(ZELMOR_PACKAGE_MAINTAINER "${ZELMOR_MAKER} <${ZELMOR_CONTACT_EMAIL}>")
+endif()
 
 set(CPACK_PACKAGE_NAME "${ZELMOR_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VERSION "${ZELMOR_PACKAGE_VERSION}")
-set(CPACK_PACKAGE_VENDOR "${ZELMOR_COMPANY_NAME}")
+set(CPACK_PACKAGE_VENDOR "${ZELMOR_MAKER}")
 set(CPACK_PACKAGE_CONTACT "${ZELMOR_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader of the complete poems of Zelmor")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELMOR_CONTACT_HOME}")
@@ -17,6 +20,13 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "${ZELMOR_CONTACT_HOME}")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/packages")
 # The build keeps its debugging symbols; a package does not need them.
 set(CPACK_STRIP_FILES ON)
+# Packages are the same bytes from any machine: CPack dates every archive
+# member SOURCE_DATE_EPOCH (cmake/Reproducible.cmake), which it reads from
+# its environment, set here by a config file of the project's own whoever
+# starts CPack; the folders it makes get fixed permissions.
+set(CPACK_ZELMOR_SOURCE_DATE_EPOCH "${ZELMOR_SOURCE_DATE_EPOCH}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-environment.cmake")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 if(NOT WIN32)
   include(GNUInstallDirs)
@@ -48,11 +58,8 @@ from the menu) and is deleted when the user ends the program.")
   # Debian wants a copyright file, a changelog and a manual page, the last
   # two compressed without a time stamp in the gzip header.
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/${ZELMOR_PACKAGE_NAME})
-  set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_COMPANY_NAME}")
-  if(ZELMOR_LEGAL_COPYRIGHT)
-    set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_LEGAL_COPYRIGHT}")
-  endif()
-  string(SUBSTRING "${ZELMOR_RELEASE_DATE}" 0 4 ZELMOR_RELEASE_YEAR)
+  # Debian's copyright file names the holder after the year.
+  set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_MAKER}")
   execute_process(COMMAND date -u -R -d "${ZELMOR_RELEASE_DATE} 12:00:00 UTC"
                   OUTPUT_VARIABLE ZELMOR_RELEASE_DATE_RFC2822
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -11,8 +11,10 @@
 
 if(WIN32)
   # In an .rc string a double quote is written twice.
-  foreach(entry COMPANY_NAME LEGAL_COPYRIGHT LEGAL_TRADEMARKS)
-    string(REPLACE "\"" "\"\"" ZELMOR_RC_${entry} "${ZELMOR_${entry}}")
+  foreach(pair "COMPANY_NAME;MAKER" "LEGAL_COPYRIGHT;COPYRIGHT_TEXT" "LEGAL_TRADEMARKS;LEGAL_TRADEMARKS")
+    list(GET pair 0 entry)
+    list(GET pair 1 setting)
+    string(REPLACE "\"" "\"\"" ZELMOR_RC_${entry} "${ZELMOR_${setting}}")
   endforeach()
   set(ZELMOR_RC_ICON "${CMAKE_CURRENT_LIST_DIR}/Zelmor.ico")
   set(ZELMOR_RC_MANIFEST "${CMAKE_BINARY_DIR}/Zelmor.manifest")
@@ -52,7 +54,7 @@ else()
   set(ZELMOR_SCREENSHOTS_URL "" CACHE STRING
       "Web folder where docs/list.png and docs/viewer.png are published (empty: none)")
   # Settings go into XML text, so its three special characters are escaped.
-  foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "DEVELOPER;COMPANY_NAME"
+  foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "HELP;SUPPORT_LINK" "DEVELOPER;MAKER"
                "SCREENSHOTS;SCREENSHOTS_URL")
     list(GET pair 0 key)
     list(GET pair 1 setting)

@@ -10,12 +10,20 @@
 #    directory, no arguments) passes the end-to-end start-up and exit test,
 #    which writes Zelmor.db in the profile folder and removes it;
 #  - a newer MSI replaces the installed one, and the older one is then refused;
-#  - `msiexec /x … /qn` removes every file, the shortcut and the entry.
+#  - `msiexec /x … /qn` removes every file, the shortcut and the entry, the
+#    folders it made (%LOCALAPPDATA%\Programs too, which a fresh profile
+#    does not have), its values under the user's key, and the Zelmor.db a
+#    run that was killed left in the profile folder.
+# The product's name is read back from Windows Installer's own record after
+# an install under a Central European code page (1250) and after the
+# upgrade under a Cyrillic one (1251), where the name's letters have other
+# codes: the MSI names its strings' code page, so both read right.
 # Wine stands in for the shell here: the Start menu itself, the Settings
 # page "Apps" and the UAC prompt that would not come are not shown.
 #
 # Environment: MSI, MSI_NEWER (the same tree, a higher version), MSI_TREE
-# (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER, LINKINFO
+# (the install tree), MSI_VERSION, MSI_NEWER_VERSION, MSI_PUBLISHER (the
+# maker), MSI_SUPPORT (the support address), LINKINFO
 # (zelmor_linkinfo.exe), LINKINFO_PATH (WINEPATH for it), WINEPREFIX (made
 # anew); for the end-to-end run XHELPER, ZELMOR_DB_FILE,
 # E2E_SHOTS.
@@ -41,10 +49,17 @@ logs=$WINEPREFIX.logs
 # success, 67 for 1603 (a fatal error, a launch condition among them).
 # Wine's own errors go beside the installer's log: when a step fails, both
 # are shown, for CI keeps nothing else of the prefix.
+# Wine takes its code page from the locale it starts in: the installer runs
+# in `locale`, in a Wine server of its own. The locale must be one the C
+# library has, or Wine cannot name a file with letters beyond ASCII (the
+# shortcut's): the two used are made for this test alone (LOCPATH).
+locale=C.UTF-8
 msiexec() { # log-name msiexec-arguments...
   local name=$1
   shift
-  WINEDEBUG=fixme-all wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
+  stop_wine
+  LOCPATH=$logs/locales LC_ALL=$locale WINEDEBUG=fixme-all \
+    wine msiexec "$@" /qn /l*v "$(windows_path "$logs/$name.log")" </dev/null >/dev/null 2>"$logs/$name.err"
 }
 # wine_query ARGUMENTS...: the output of a Wine command that only reads.
 # Now and then a Wine process fails on its own, with nothing wrong in what it
@@ -66,7 +81,14 @@ reg_text() {
 
 stop_wine
 rm -rf "$WINEPREFIX" "$logs"
-mkdir -p "$logs"
+mkdir -p "$logs/locales"
+for l in hu_HU ru_RU; do
+  # localedef's status 1 means warnings only.
+  localedef -i "$l" -f UTF-8 "$logs/locales/$l.UTF-8" >/dev/null 2>&1
+  [ -f "$logs/locales/$l.UTF-8/LC_CTYPE" ] || fail "cannot make the locale $l.UTF-8 (Debian: locales)"
+done
+# C.UTF-8 beside them: LOCPATH is the only place looked in.
+cp -r /usr/lib/locale/C.utf8 "$logs/locales/" || fail "no C.UTF-8 locale in /usr/lib/locale"
 prepare_wine_prefix || fail "no Wine prefix"
 # A user's profile folder (C:\users\<name>) and the folders the MSI uses.
 profile=$(wine_query cmd /c 'echo %USERPROFILE%' | tr -d '\r')
@@ -77,6 +99,9 @@ installdir=$profile_unix/AppData/Local/Programs/Zelmor
 startmenu="$profile_unix/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 lnk="$startmenu/Zelmor összes költeménye.lnk"
 name="Zelmor összes költeménye"
+programs=$profile_unix/AppData/Local/Programs
+[ ! -e "$programs" ] || fail "a fresh profile has $programs already: the removal test needs it absent"
+user_key="HKCU\\Software\\$MSI_PUBLISHER"
 
 # Windows 8.1: refused, nothing left behind.
 set_windows_version win81 || fail "cannot make the prefix Windows 8.1"
@@ -126,10 +151,13 @@ check_installed() {
   entry=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
   grep -qxF "\"DisplayName\"=\"$name\"" <<<"$entry" || fail "no installed-programs entry named $name"
   grep -qxF "\"Publisher\"=\"$MSI_PUBLISHER\"" <<<"$entry" || fail "publisher is not $MSI_PUBLISHER"
+  grep -qxF "\"URLInfoAbout\"=\"$MSI_SUPPORT\"" <<<"$entry" && grep -qxF "\"HelpLink\"=\"$MSI_SUPPORT\"" <<<"$entry" ||
+    fail "the entry's links are not $MSI_SUPPORT: $(grep -E '^"(URLInfoAbout|HelpLink)"' <<<"$entry")"
   grep -qxF "\"DisplayVersion\"=\"$version\"" <<<"$entry" || fail "installed version is not $version"
   [ "$(grep -c '^"DisplayName"=' <<<"$entry")" = 1 ] || fail "more than one installed-programs entry"
 }
 
+locale=hu_HU.UTF-8 # code page 1250
 msiexec install /i "$(windows_path "$MSI")" || fail "msiexec /i ended with $?"
 check_installed "$MSI_VERSION"
 echo "installed into $installdir; the shortcut: $(grep -E '^(target|workdir)=' <<<"$LINK_INFO" | tr '\n' ' ')"
@@ -146,8 +174,12 @@ stop_wine
 wineserver -p </dev/null >/dev/null 2>&1
 
 # A newer version replaces it; the older one does not come back over it.
+locale=ru_RU.UTF-8 # code page 1251
 msiexec upgrade /i "$(windows_path "$MSI_NEWER")" || fail "msiexec /i of the newer version ended with $?"
 check_installed "$MSI_NEWER_VERSION"
+# English again: the checks below read Wine's log, which speaks the locale's
+# language.
+locale=C.UTF-8
 msiexec downgrade /i "$(windows_path "$MSI")"
 status=$?
 [ "$status" = 67 ] || fail "the older MSI over the newer one ended with $status, not 67 (1603)"
@@ -156,11 +188,20 @@ grep -aq "LaunchConditions. Return value 0" "$logs/downgrade.log" && grep -aq "N
 check_installed "$MSI_NEWER_VERSION"
 echo "upgraded to $MSI_NEWER_VERSION; the older version refused over it"
 
+# A run that did not end through the exit question (logoff, a killed
+# process) leaves Zelmor.db in the profile folder.
+cp "$ZELMOR_DB_FILE" "$profile_unix/Zelmor.db"
+grep -qx '"c_Zelmor_exe"=dword:00000001' <<<"$(reg_text "$user_key")" ||
+  fail "Zelmor.exe's key path is not under $user_key: $(reg_text "$user_key")"
+
 # Removed: nothing of it is left.
 msiexec remove /x "$(windows_path "$MSI_NEWER")" || fail "msiexec /x ended with $?"
 [ ! -e "$installdir" ] || fail "left behind: $(cd "$installdir" && find . | head)"
+[ ! -e "$programs" ] || fail "left behind: $programs ($(ls -A "$programs" | head))"
+[ ! -e "$profile_unix/Zelmor.db" ] || fail "Zelmor.db left in the profile folder"
+grep -q '^"' <<<"$(reg_text "$user_key")" && fail "values left under $user_key: $(reg_text "$user_key")"
 [ ! -e "$lnk" ] || fail "the shortcut is left behind"
 grep -q "$name" <<<"$(reg_text 'HKCU\Software\Microsoft\Installer\Products')" && fail "still registered for the user"
 grep -q "$name" <<<"$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')" && fail "still among the installed programs"
-echo "removed: no file, shortcut or entry left"
+echo "removed: no file, folder, shortcut, value or entry left, Zelmor.db neither"
 echo "msi install test: passed"

@@ -196,13 +196,16 @@ void TestResources::versionBlock_data()
     QTest::newRow("ProductName") << QStringLiteral("ProductName") << title;
     QTest::newRow("FileVersion") << QStringLiteral("FileVersion") << QStringLiteral(ZELMOR_VERSION);
     QTest::newRow("ProductVersion") << QStringLiteral("ProductVersion") << QStringLiteral(ZELMOR_VERSION);
-    QTest::newRow("CompanyName") << QStringLiteral("CompanyName") << QStringLiteral(ZELMOR_COMPANY_NAME);
+    QTest::newRow("CompanyName") << QStringLiteral("CompanyName") << QString::fromUtf8(ZELMOR_MAKER);
+    QTest::newRow("LegalCopyright")
+        << QStringLiteral("LegalCopyright") << QString::fromUtf8(ZELMOR_COPYRIGHT_TEXT);
 }
 
 void TestResources::versionBlock()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
+    QVERIFY2(!value.isEmpty(), "an entry of the version block is left empty");
     const std::wstring file = executable();
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);

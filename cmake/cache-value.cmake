@@ -1,0 +1,13 @@
+# Prints one setting of a configured build on standard output (cmake -P),
+# for the scripts, which ask CMake rather than read its cache file:
+#
+#   cmake -DBUILD=build-windows -DNAME=ZELMOR_MAKER -P cache-value.cmake
+cmake_minimum_required(VERSION 3.22)
+if(NOT EXISTS "${BUILD}/CMakeCache.txt")
+  message(FATAL_ERROR "${BUILD} is no configured build")
+endif()
+load_cache("${BUILD}" READ_WITH_PREFIX cached_ "${NAME}")
+if(NOT DEFINED "cached_${NAME}")
+  message(FATAL_ERROR "The build ${BUILD} has no setting ${NAME}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${cached_${NAME}}")
