@@ -31,12 +31,13 @@ inline void check(int rc, sqlite3 *db)
 inline Db directConnect(const std::string &path)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
     Db db(raw);
     check(rc, raw);
-    for (const char *sql : {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE",
-                            "PRAGMA synchronous = OFF", "PRAGMA journal_mode = OFF",
-                            "PRAGMA foreign_keys = ON"})
+    for (const char *sql :
+         {"PRAGMA cache_size = 500", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = OFF",
+          "PRAGMA journal_mode = OFF", "PRAGMA foreign_keys = ON"})
         check(sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), db.get());
     return db;
 }

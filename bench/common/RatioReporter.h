@@ -18,7 +18,8 @@ public:
     };
 
     RatioReporter(std::string twin, Figure figure, double goal)
-        : m_twin(std::move(twin)), m_figure(figure), m_goal(goal) {}
+        : m_twin(std::move(twin)), m_figure(figure), m_goal(goal)
+    {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -38,15 +39,15 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nratio of %s (zelmor / %s, goal <= %.2f)\n",
-                    m_figure == Figure::MedianRealTime ? "medians" : "CPU times",
-                    m_twin.c_str(), m_goal);
+                    m_figure == Figure::MedianRealTime ? "medians" : "CPU times", m_twin.c_str(),
+                    m_goal);
         const std::string ours = "/zelmor";
         for (const auto &[name, time] : m_times) {
             const auto cut = name.rfind(ours);
             if (cut == std::string::npos)
                 continue;
-            const std::string twin =
-                name.substr(0, cut) + "/" + m_twin + name.substr(cut + ours.size());
+            const std::string twin = name.substr(0, cut) + "/" + m_twin
+                                     + name.substr(cut + ours.size());
             const auto other = m_times.find(twin);
             if (other != m_times.end())
                 std::printf("  %-36s %.2f\n", name.substr(0, cut).c_str(), time / other->second);

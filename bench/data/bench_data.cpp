@@ -4,13 +4,13 @@
 // five times, interleaved at random so that a busy machine weighs on both
 // alike; at the end the ratio of each pair's medians is printed (goal: 1.2
 // at most).
+#include "Platform.h"
 #include "SearchStatement.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
-#include "Platform.h"
 
-#include "RatioReporter.h"
 #include "DirectSqlite.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -53,12 +53,19 @@ std::vector<Row> directFetch(sqlite3_stmt *stmt, int wanted)
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_NULL: row.emplace_back(); break;
+            case SQLITE_INTEGER:
+                row.emplace_back(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back();
+                break;
             default: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                row.emplace_back(
+                    std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
             }
             }
         }
@@ -188,9 +195,7 @@ void lastSqlite(benchmark::State &state)
     }
 }
 
-
-template <class... Args>
-void add(const std::string &name, Args &&...args)
+template <class... Args> void add(const std::string &name, Args &&...args)
 {
     benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
         ->Unit(benchmark::kMillisecond)

@@ -70,7 +70,8 @@ void idleMomentsASecond(benchmark::State &state)
 {
     int moments = 0;
     const auto connection = QObject::connect(QAbstractEventDispatcher::instance(),
-                                             &QAbstractEventDispatcher::aboutToBlock, [&] { ++moments; });
+                                             &QAbstractEventDispatcher::aboutToBlock,
+                                             [&] { ++moments; });
     for (auto _ : state) {
         QEventLoop loop;
         QTimer::singleShot(1000, &loop, &QEventLoop::quit);
@@ -84,7 +85,10 @@ void idleMomentsASecond(benchmark::State &state)
 
 BENCHMARK(idleStep)->Name("idle step")->Unit(benchmark::kMicrosecond);
 BENCHMARK(moveAndIdleStep)->Name("move + idle step")->Unit(benchmark::kMicrosecond);
-BENCHMARK(idleMomentsASecond)->Name("idle moments a second")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleMomentsASecond)
+    ->Name("idle moments a second")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

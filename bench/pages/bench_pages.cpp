@@ -44,8 +44,14 @@ struct Bare
 // Made in main, after the application object and before the runs.
 StartedWindows *g_started = nullptr;
 Bare *g_bare = nullptr;
-StartedWindows &started() { return *g_started; }
-Bare &bare() { return *g_bare; }
+StartedWindows &started()
+{
+    return *g_started;
+}
+Bare &bare()
+{
+    return *g_bare;
+}
 
 const char *const Phrases[] = {"méh", "", "nincs ilyen"};
 
@@ -97,14 +103,17 @@ void statementReset(benchmark::State &state)
 } // namespace
 
 BENCHMARK(handlerSearch)->Name("search/handler")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(statementSearch)->Name("search/statement")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(statementSearch)
+    ->Name("search/statement")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(handlerReset)->Name("reset/handler")->Unit(benchmark::kMillisecond);
 BENCHMARK(statementReset)->Name("reset/statement")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     StartedWindows forms;
     Bare copy;

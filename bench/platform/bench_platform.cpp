@@ -42,7 +42,11 @@ void BM_WriteDatabaseFile(benchmark::State &state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(image.size));
 }
-BENCHMARK(BM_WriteDatabaseFile)->ArgName("left_over")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDatabaseFile)
+    ->ArgName("left_over")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FileExists(benchmark::State &state)
 {

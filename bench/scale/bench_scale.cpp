@@ -22,13 +22,13 @@
 // median of the repetitions taken; the table at the end gives each case's
 // growth over 1x and its ratio to SQLite alone (goal <= 1.2), in CPU time:
 // on a shared machine the wall time of a 226 MB scan is mostly waiting.
+#include "DirectSqlite.h"
+#include "Platform.h"
 #include "SearchStatement.h"
 #include "TDBGrid.h"
 #include "TDataSource.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
-#include "Platform.h"
-#include "DirectSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -83,8 +83,9 @@ bool makeCollections()
         if (made.exists() && made.lastModified() >= source.lastModified())
             continue;
         std::fprintf(stderr, "making the %dx collection in %s\n", scale, path.c_str());
-        const std::string command = std::string("'") + MAKE_POEM_DB + "' --repeat " + std::to_string(scale) + " '"
-                                    + ZELMOR_DB_FILE + "' '" + path + "'";
+        const std::string command = std::string("'") + MAKE_POEM_DB + "' --repeat "
+                                    + std::to_string(scale) + " '" + ZELMOR_DB_FILE + "' '" + path
+                                    + "'";
         if (std::system(command.c_str()) != 0)
             return false;
     }
@@ -99,7 +100,8 @@ public:
     explicit MappedFile(const std::string &path)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
+        struct stat info
+        {};
         if (fd < 0 || fstat(fd, &info) != 0)
             throw std::runtime_error("cannot read " + path);
         m_size = static_cast<std::size_t>(info.st_size);
@@ -109,7 +111,10 @@ public:
             throw std::runtime_error("cannot map " + path);
     }
     ~MappedFile() { munmap(m_data, m_size); }
-    platform::ImageView image() const { return {static_cast<const unsigned char *>(m_data), m_size}; }
+    platform::ImageView image() const
+    {
+        return {static_cast<const unsigned char *>(m_data), m_size};
+    }
 
 private:
     void *m_data = nullptr;
@@ -159,7 +164,8 @@ std::size_t directFetch(sqlite3_stmt *stmt, int wanted)
         check(rc, sqlite3_db_handle(stmt));
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            cells.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
+            cells.emplace_back(text ? text : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
         }
     }
     return cells.size();
@@ -175,7 +181,8 @@ sqlite3_int64 directCount(sqlite3 *db, const std::string &sql)
 void directWrite(const std::string &path, platform::ImageView image)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 && ::write(fd, image.data, image.size) == static_cast<ssize_t>(image.size);
+    const bool written = fd >= 0
+                         && ::write(fd, image.data, image.size) == static_cast<ssize_t>(image.size);
     if (fd >= 0)
         ::close(fd);
     if (!written)
@@ -293,7 +300,7 @@ long peakKb()
 
 double processCpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
@@ -340,7 +347,8 @@ void gridToLastRow(benchmark::State &state, int scale)
 {
     const std::string path = scaledPath(scale);
     for (auto _ : state) {
-        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --walk-grid '" + path + "'";
+        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --walk-grid '"
+                                    + path + "'";
         FILE *child = popen(command.c_str(), "r");
         double seconds = 0;
         long kb = 0;
@@ -348,7 +356,9 @@ void gridToLastRow(benchmark::State &state, int scale)
         double textBytes = 0;
         std::size_t heldBytes = 0;
         const bool read = child
-                          && std::fscanf(child, "%lf %ld %d %lf %zu", &seconds, &kb, &rows, &textBytes, &heldBytes) == 5;
+                          && std::fscanf(child, "%lf %ld %d %lf %zu", &seconds, &kb, &rows,
+                                         &textBytes, &heldBytes)
+                                 == 5;
         if (child)
             pclose(child);
         if (!read) {
@@ -372,11 +382,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate
+                || run.aggregate_name != "median")
                 continue;
             Figures &f = m_figures[run.run_name.function_name];
             f.ms = run.GetAdjustedCPUTime();
-            for (const char *key : {"peak_rss_MB", "hits", "rows", "walk_cpu_ms", "text_MB", "rows_held_MB"}) {
+            for (const char *key :
+                 {"peak_rss_MB", "hits", "rows", "walk_cpu_ms", "text_MB", "rows_held_MB"}) {
                 const auto it = run.counters.find(key);
                 if (it != run.counters.end())
                     f.counters[key] = it->second.value;
@@ -387,13 +399,14 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nscale: median CPU ms at 1x / 10x / 100x the collection; growth = time / time at 1x;\n"
+        std::printf("\nscale: median CPU ms at 1x / 10x / 100x the collection; growth = time / "
+                    "time at 1x;\n"
                     "vs sqlite = zelmor / the same statements on the SQLite C API (goal <= 1.2)\n");
         std::printf("  %-22s %10s %10s %10s   %7s %7s   %6s %6s %6s\n", "case", "1x", "10x", "100x",
                     "grow10", "grow100", "vs1", "vs10", "vs100");
-        for (const std::string &c : {std::string("provision"), std::string("open list"),
-                                     std::string("search ") + ManyHits, std::string("search ") + NoHit,
-                                     std::string("grid to last row")}) {
+        for (const std::string &c :
+             {std::string("provision"), std::string("open list"), std::string("search ") + ManyHits,
+              std::string("search ") + NoHit, std::string("grid to last row")}) {
             std::printf("  %-22s", c.c_str());
             for (int scale : Scales)
                 std::printf(" %10.2f", ms(c, "zelmor", scale));
@@ -427,7 +440,8 @@ public:
         std::printf("\n  %-22s", "peak / text");
         for (int scale : Scales) {
             const double text = counter("grid to last row", scale, "text_MB");
-            std::printf(" %10.2f", text > 0 ? counter("grid to last row", scale, "peak_rss_MB") / text : 0.0);
+            std::printf(" %10.2f",
+                        text > 0 ? counter("grid to last row", scale, "peak_rss_MB") / text : 0.0);
         }
         std::printf("   (goal at 100x <= 1.50)\n");
     }
@@ -466,7 +480,8 @@ private:
     std::map<std::string, Figures> m_figures;
 };
 
-benchmark::internal::Benchmark *add(const std::string &name, std::function<void(benchmark::State &)> run)
+benchmark::internal::Benchmark *add(const std::string &name,
+                                    std::function<void(benchmark::State &)> run)
 {
     return benchmark::RegisterBenchmark(name.c_str(), std::move(run))
         ->Unit(benchmark::kMillisecond)
@@ -498,16 +513,29 @@ int main(int argc, char **argv)
 
     for (int scale : Scales) {
         using N = ScaleReporter;
-        limitAtLargest(add(N::name("provision", "zelmor", scale), [scale](benchmark::State &s) { provisionZelmor(s, scale); }), scale);
-        limitAtLargest(add(N::name("provision", "sqlite", scale), [scale](benchmark::State &s) { provisionSqlite(s, scale); }), scale);
-        add(N::name("open list", "zelmor", scale), [scale](benchmark::State &s) { openListZelmor(s, scale); });
-        add(N::name("open list", "sqlite", scale), [scale](benchmark::State &s) { openListSqlite(s, scale); });
+        limitAtLargest(add(N::name("provision", "zelmor", scale),
+                           [scale](benchmark::State &s) { provisionZelmor(s, scale); }),
+                       scale);
+        limitAtLargest(add(N::name("provision", "sqlite", scale),
+                           [scale](benchmark::State &s) { provisionSqlite(s, scale); }),
+                       scale);
+        add(N::name("open list", "zelmor", scale),
+            [scale](benchmark::State &s) { openListZelmor(s, scale); });
+        add(N::name("open list", "sqlite", scale),
+            [scale](benchmark::State &s) { openListSqlite(s, scale); });
         for (const char *phrase : {ManyHits, NoHit}) {
             const std::string c = std::string("search ") + phrase;
-            limitAtLargest(add(N::name(c, "zelmor", scale), [scale, phrase](benchmark::State &s) { searchZelmor(s, scale, phrase); }), scale);
-            limitAtLargest(add(N::name(c, "sqlite", scale), [scale, phrase](benchmark::State &s) { searchSqlite(s, scale, phrase); }), scale);
+            limitAtLargest(
+                add(N::name(c, "zelmor", scale),
+                    [scale, phrase](benchmark::State &s) { searchZelmor(s, scale, phrase); }),
+                scale);
+            limitAtLargest(
+                add(N::name(c, "sqlite", scale),
+                    [scale, phrase](benchmark::State &s) { searchSqlite(s, scale, phrase); }),
+                scale);
         }
-        add(N::name("grid to last row", "zelmor", scale), [scale](benchmark::State &s) { gridToLastRow(s, scale); })
+        add(N::name("grid to last row", "zelmor", scale),
+            [scale](benchmark::State &s) { gridToLastRow(s, scale); })
             ->Iterations(1)
             ->Repetitions(3);
     }

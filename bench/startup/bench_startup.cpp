@@ -54,7 +54,8 @@ bool displayFree(int n)
     const std::string name = "@/tmp/.X11-unix/X" + std::to_string(n);
     std::string line;
     while (std::getline(sockets, line)) {
-        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+        if (line.size() >= name.size()
+            && line.compare(line.size() - name.size(), name.size(), name) == 0)
             return false;
     }
     return true;
@@ -180,7 +181,8 @@ pid_t windowPid(Display *display, Window window)
     unsigned char *data = nullptr;
     pid_t pid = -1;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success
+                           &count, &after, &data)
+            == Success
         && data && count == 1)
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long *>(data));
     if (data)
@@ -250,7 +252,8 @@ Run startOnce(const Program &program)
         }
     }
     if (run.ok) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // settled after the first paint
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(300)); // settled after the first paint
         run.peakMb = statusKb(pid, "VmHWM:") / 1024.0;
     }
     kill(pid, SIGTERM);
@@ -314,7 +317,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate
+                || run.aggregate_name != "median")
                 continue;
             Figures &f = m_figures[run.run_name.function_name];
             f.ms = run.GetAdjustedRealTime();
@@ -357,10 +361,14 @@ public:
             std::printf("  zelmor / sqlitebrowser <  1.00   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
                         z.cpuMs / f->second.cpuMs);
         if (const auto f = m_figures.find(name(Empty)); f != m_figures.end())
-            std::printf("  peak over empty window <= 15 MB  %.1f MB\n", z.peakMb - f->second.peakMb);
+            std::printf("  peak over empty window <= 15 MB  %.1f MB\n",
+                        z.peakMb - f->second.peakMb);
     }
 
-    static std::string name(const char *program) { return std::string("start to window/") + program; }
+    static std::string name(const char *program)
+    {
+        return std::string("start to window/") + program;
+    }
 
 private:
     struct Figures
@@ -391,14 +399,18 @@ int main(int argc, char **argv)
     };
     for (const auto &[label, program] : programs) {
         auto *bench = benchmark::RegisterBenchmark(
-            StartupReporter::name(label).c_str(), [&program = program, label = label](benchmark::State &state) {
+            StartupReporter::name(label).c_str(),
+            [&program = program, label = label](benchmark::State &state) {
                 if (program.path.empty()) {
                     state.SkipWithError((std::string(label) + " is not installed").c_str());
                     return;
                 }
                 measure(state, program);
             });
-        bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(11)
+        bench->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(11)
             ->ReportAggregatesOnly(true);
     }
 

@@ -65,10 +65,7 @@ struct Collection
         }
     }
 
-    QString text(int row) const
-    {
-        return query->value(row, query->fieldIndex("VERS")).toString();
-    }
+    QString text(int row) const { return query->value(row, query->fieldIndex("VERS")).toString(); }
 
     QTemporaryDir dir;
     TFDConnection connection;
@@ -208,8 +205,11 @@ void gridToLastRowBare(benchmark::State &state)
     c.query->fetchAll();
     QStandardItemModel model(c.query->fetchedCount(), 2);
     for (int row = 0; row < c.query->fetchedCount(); ++row) {
-        model.setItem(row, 0, new QStandardItem(c.query->value(row, c.query->fieldIndex("CIM")).toString()));
-        model.setItem(row, 1, new QStandardItem(c.query->value(row, c.query->fieldIndex("DATUM")).toString()));
+        model.setItem(
+            row, 0, new QStandardItem(c.query->value(row, c.query->fieldIndex("CIM")).toString()));
+        model.setItem(
+            row, 1,
+            new QStandardItem(c.query->value(row, c.query->fieldIndex("DATUM")).toString()));
     }
     QTableView view;
     view.resize(667, 479);
@@ -235,7 +235,6 @@ void gridToLastRowBare(benchmark::State &state)
     benchmark::DoNotOptimize(view.currentIndex().row());
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -245,12 +244,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    benchmark::RegisterBenchmark("open longest/zelmor", openLongestZelmor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open longest/bare", openLongestBare)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("step onto + off/zelmor", stepOntoAndOffZelmor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("step onto + off/bare", stepOntoAndOffBare)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("grid to last row/zelmor", gridToLastRowZelmor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("grid to last row/bare", gridToLastRowBare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open longest/zelmor", openLongestZelmor)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open longest/bare", openLongestBare)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step onto + off/zelmor", stepOntoAndOffZelmor)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("step onto + off/bare", stepOntoAndOffBare)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid to last row/zelmor", gridToLastRowZelmor)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("grid to last row/bare", gridToLastRowBare)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

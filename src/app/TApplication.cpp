@@ -149,8 +149,8 @@ QPalette TApplication::lightPalette()
     all(QPalette::PlaceholderText, QColor(0, 0, 0, 0x80));
     // Disabled controls: grey text on the face.
     const QColor grey(0xbe, 0xbe, 0xbe);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::Dark})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
         light.setColor(QPalette::Disabled, role, grey);
     light.setColor(QPalette::Disabled, QPalette::Base, face);
     light.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0xb1, 0xb1, 0xb1));

@@ -234,22 +234,22 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const
 QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                              int *startOffset, int *endOffset) const
 {
-    return textpieces::piece(shownText(), cursorPosition(), offset, type,
-                             textpieces::Which::Before, startOffset, endOffset);
+    return textpieces::piece(shownText(), cursorPosition(), offset, type, textpieces::Which::Before,
+                             startOffset, endOffset);
 }
 
 QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                             int *startOffset, int *endOffset) const
 {
-    return textpieces::piece(shownText(), cursorPosition(), offset, type,
-                             textpieces::Which::After, startOffset, endOffset);
+    return textpieces::piece(shownText(), cursorPosition(), offset, type, textpieces::Which::After,
+                             startOffset, endOffset);
 }
 
 QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                          int *startOffset, int *endOffset) const
 {
-    return textpieces::piece(shownText(), cursorPosition(), offset, type,
-                             textpieces::Which::At, startOffset, endOffset);
+    return textpieces::piece(shownText(), cursorPosition(), offset, type, textpieces::Which::At,
+                             startOffset, endOffset);
 }
 
 int LineEditAccessible::characterCount() const

@@ -42,14 +42,14 @@ private slots:
 };
 
 // The program's own application object instead of QTEST_MAIN's.
-#define ZELMOR_SHELL_TEST_MAIN(TestClass)                                                 \
-    int main(int argc, char **argv)                                                       \
-    {                                                                                     \
-        RecordedEffects escaped;                                                          \
-        TApplication app(argc, argv, escaped);                                            \
-        TestClass test(escaped);                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                        \
-        return QTest::qExec(&test, argc, argv);                                           \
+#define ZELMOR_SHELL_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        RecordedEffects escaped;                                                                   \
+        TApplication app(argc, argv, escaped);                                                     \
+        TestClass test(escaped);                                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }
 
 // Shows the main window, which runs the start-up, and waits until it is
@@ -61,7 +61,8 @@ inline void showStarted(TForm1 &form)
     requireFixture(form.startedUp(), QStringLiteral("the start-up sequence failed"));
     requireFixture(QTest::qWaitForWindowExposed(&form), QStringLiteral("the window never showed"));
     form.activateWindow();
-    requireFixture(QTest::qWaitForWindowActive(&form), QStringLiteral("the window never became active"));
+    requireFixture(QTest::qWaitForWindowActive(&form),
+                   QStringLiteral("the window never became active"));
 }
 
 // Records the windows' effects instead of making them (see RecordedEffects)

@@ -74,8 +74,7 @@ inline Contents contents(HWND box)
                 // Wine keeps an empty icon control in a box without an icon.
                 if (SendMessageW(child, STM_GETICON, 0, 0) != 0)
                     seen.icon = true;
-            }
-            else if (!detail::textOf(child).isEmpty())
+            } else if (!detail::textOf(child).isEmpty())
                 seen.statics << detail::textOf(child);
         } else if (kind == QLatin1String("button")) {
             seen.buttons << detail::textOf(child);

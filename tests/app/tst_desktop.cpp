@@ -97,14 +97,19 @@ bool sideShows(const QImage &image, qreal scale, QWidget *window, QWidget *frame
 {
     const QRect r(framed->mapTo(window, QPoint(0, 0)), framed->size());
     const bool vertical = side == Left || side == Right;
-    const int edge = (side == Left) ? r.left() : (side == Top) ? r.top()
-                   : (side == Right) ? r.right() : r.bottom();
+    const int edge = (side == Left)    ? r.left()
+                     : (side == Top)   ? r.top()
+                     : (side == Right) ? r.right()
+                                       : r.bottom();
     const int first = int(std::floor(edge * scale));
     const int last = int(std::ceil((edge + 1) * scale)) - 1;
     // Two logical pixels out: past a bevel that may lie right beside it.
-    const int outside = int(((side == Left || side == Top) ? edge - 2 + 0.5 : edge + 2 + 0.5) * scale);
-    const int from = int(((vertical ? r.top() : r.left()) + (vertical ? r.height() : r.width()) / 4) * scale);
-    const int to = int(((vertical ? r.bottom() : r.right()) - (vertical ? r.height() : r.width()) / 4) * scale);
+    const int outside = int(((side == Left || side == Top) ? edge - 2 + 0.5 : edge + 2 + 0.5)
+                            * scale);
+    const int from = int(((vertical ? r.top() : r.left()) + (vertical ? r.height() : r.width()) / 4)
+                         * scale);
+    const int to = int(
+        ((vertical ? r.bottom() : r.right()) - (vertical ? r.height() : r.width()) / 4) * scale);
     auto at = [&](int across, int along) {
         return vertical ? image.pixel(across, along) : image.pixel(along, across);
     };
@@ -130,7 +135,8 @@ bool contains(const QImage &image, const QRect &area, const QImage &expected)
             for (int j = 0; all && j < expected.height(); ++j) {
                 for (int i = 0; all && i < expected.width(); ++i) {
                     const QRgb e = expected.pixel(i, j);
-                    if (qAlpha(e) == 255 && (image.pixel(x + i, y + j) & 0xffffff) != (e & 0xffffff))
+                    if (qAlpha(e) == 255
+                        && (image.pixel(x + i, y + j) & 0xffffff) != (e & 0xffffff))
                         all = false;
                 }
             }
@@ -210,12 +216,14 @@ private slots:
         const qreal scale = window->devicePixelRatioF();
         const QImage image = picture(window);
         if (qEnvironmentVariableIsSet("DESKTOP_TEST_SHOTS"))
-            image.save(qEnvironmentVariable("DESKTOP_TEST_SHOTS") + QLatin1Char('/') + which + QString::number(scale) + QStringLiteral(".png"));
+            image.save(qEnvironmentVariable("DESKTOP_TEST_SHOTS") + QLatin1Char('/') + which
+                       + QString::number(scale) + QStringLiteral(".png"));
         static const char *const names[] = {"left", "top", "right", "bottom"};
         for (Side side : {Left, Top, Right, Bottom}) {
             QVERIFY2(sideShows(image, scale, window, framed, side),
                      qPrintable(QStringLiteral("the %1 line of the frame is missing at %2 %")
-                                    .arg(QLatin1String(names[side])).arg(scale * 100)));
+                                    .arg(QLatin1String(names[side]))
+                                    .arg(scale * 100)));
         }
     }
 
@@ -244,7 +252,8 @@ private slots:
         bool light = false, dark = false;
         for (int y = device.top(); y <= device.bottom(); ++y) {
             int lighter = 0, darker = 0, along = 0;
-            for (int x = device.left() + device.width() / 4; x <= device.right() - device.width() / 4; ++x, ++along) {
+            for (int x = device.left() + device.width() / 4;
+                 x <= device.right() - device.width() / 4; ++x, ++along) {
                 const QRgb face = image.pixel(x, faceRow);
                 const QRgb here = image.pixel(x, y);
                 if (qGray(here) > qGray(face))
@@ -269,11 +278,13 @@ private slots:
         const QImage image = picture(&r.form);
         // Down the right end of the date column, where no text reaches.
         const QRect cell = grid->visualRect(grid->model()->index(0, 1));
-        const int x = int((grid->viewport()->mapTo(&r.form, QPoint(cell.right() - 4, 0)).x() + 0.5) * scale);
+        const int x = int((grid->viewport()->mapTo(&r.form, QPoint(cell.right() - 4, 0)).x() + 0.5)
+                          * scale);
         const int top = int(std::ceil(grid->viewport()->mapTo(&r.form, QPoint(0, 0)).y() * scale));
         const int rows = grid->visibleRowCount();
         // To the first device pixel of the row below the last whole one.
-        const int bottom = qRound(grid->viewport()->mapTo(&r.form, QPoint(0, rows * grid->rowHeight(0))).y() * scale);
+        const int bottom = qRound(
+            grid->viewport()->mapTo(&r.form, QPoint(0, rows * grid->rowHeight(0))).y() * scale);
         const QRgb base = grid->viewport()->palette().color(QPalette::Base).rgb();
         QList<int> thickness;
         int run = 0;
@@ -289,8 +300,11 @@ private slots:
             thickness << run;
         QCOMPARE(thickness.size(), rows);
         for (int t : thickness)
-            QVERIFY2(t == thickness.first(), qPrintable(QStringLiteral("row lines of %1 and %2 device pixels at %3 %")
-                                                           .arg(thickness.first()).arg(t).arg(scale * 100)));
+            QVERIFY2(t == thickness.first(),
+                     qPrintable(QStringLiteral("row lines of %1 and %2 device pixels at %3 %")
+                                    .arg(thickness.first())
+                                    .arg(t)
+                                    .arg(scale * 100)));
     }
 
     void glyphs_data()
@@ -317,8 +331,9 @@ private slots:
         if (which.startsWith(QLatin1String("BitBtn"))) {
             r.form.selectPage(1);
             TBitBtn *b = which == QLatin1String("BitBtn1") ? r.form.BitBtn1 : r.form.BitBtn2;
-            const QString file = which == QLatin1String("BitBtn1") ? QStringLiteral(":/glyphs/hand-left.bmp")
-                                                                  : QStringLiteral(":/glyphs/hand-up.bmp");
+            const QString file = which == QLatin1String("BitBtn1")
+                                     ? QStringLiteral(":/glyphs/hand-left.bmp")
+                                     : QStringLiteral(":/glyphs/hand-up.bmp");
             button = b;
             source = Glyph::load(file)->enabledImage();
         } else if (which.startsWith(QLatin1String("viewer"))) {
@@ -328,23 +343,30 @@ private slots:
             b->setEnabled(false);
             button = b;
             source = Glyph::load(camera ? QStringLiteral(":/glyphs/foto.bmp")
-                                        : QStringLiteral(":/glyphs/felolvas.bmp"))->disabledImage();
+                                        : QStringLiteral(":/glyphs/felolvas.bmp"))
+                         ->disabledImage();
         } else {
             window = &r.viewer;
             auto *b = r.viewer.DBNavigator1->findChild<QToolButton *>(which);
             QVERIFY(b);
             button = b;
-            source = b->icon().pixmap(QSize(16, 16), 1.0, b->isEnabled() ? QIcon::Normal : QIcon::Disabled)
-                         .toImage().convertToFormat(QImage::Format_ARGB32);
+            source = b->icon()
+                         .pixmap(QSize(16, 16), 1.0,
+                                 b->isEnabled() ? QIcon::Normal : QIcon::Disabled)
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(b->isEnabled(), which == QLatin1String("Last")); // on the first row
         }
         QVERIFY(!source.isNull());
         const qreal scale = window->devicePixelRatioF();
         const int side = qRound(16 * scale);
-        const QImage expected = source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage expected = source.scaled(side, side, Qt::IgnoreAspectRatio,
+                                              Qt::FastTransformation);
         const QImage image = picture(window);
-        QVERIFY2(contains(image, deviceRect(window, button, scale), expected),
-                 qPrintable(QStringLiteral("the glyph is not drawn pixel by pixel at %1 %").arg(scale * 100)));
+        QVERIFY2(
+            contains(image, deviceRect(window, button, scale), expected),
+            qPrintable(
+                QStringLiteral("the glyph is not drawn pixel by pixel at %1 %").arg(scale * 100)));
     }
 
     // --- a dark desktop palette
@@ -369,13 +391,20 @@ private slots:
                 QApplication::setPalette(::darkPalette());
             QVERIFY(!TApplication::isDark(QApplication::palette()));
 
-            struct Text { QWidget *widget; QColor colour; QFont font; QWidget *page; };
+            struct Text
+            {
+                QWidget *widget;
+                QColor colour;
+                QFont font;
+                QWidget *page;
+            };
             QList<Text> texts;
             auto add = [&](QWidget *w, QPalette::ColorRole role, QWidget *page = nullptr) {
                 texts.append({w, w->palette().color(role), w->font(), page});
             };
-            for (TLabel *l : {r.form.Label1, r.form.Label2, r.form.Label3, r.form.Label4, r.form.Label5,
-                              r.form.Label6, r.form.Label7, r.form.Label8, r.form.Label9, r.form.Label13})
+            for (TLabel *l :
+                 {r.form.Label1, r.form.Label2, r.form.Label3, r.form.Label4, r.form.Label5,
+                  r.form.Label6, r.form.Label7, r.form.Label8, r.form.Label9, r.form.Label13})
                 add(l, l->foregroundRole(), r.form.TabSheet3);
             for (QLabel *l : {r.form.Label10, r.form.Label11, r.form.Label12})
                 add(l, l->foregroundRole(), r.form.TabSheet2);
@@ -398,14 +427,16 @@ private slots:
             for (const Text &t : texts) {
                 if (t.page)
                     r.form.PageControl1->setCurrentWidget(t.page);
-                const QRgb under = dominant(t.widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
+                const QRgb under = dominant(
+                    t.widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
                 const double ratio = contrast(t.colour.rgb(), under);
                 const QString what = t.widget->objectName().isEmpty()
                                          ? QString::fromLatin1(t.widget->metaObject()->className())
                                          : t.widget->objectName();
                 const double required = t.colour == teal
-                    ? qMin(requiredContrast(t.font), contrast(teal.rgb(), lightFace) - 0.005)
-                    : requiredContrast(t.font);
+                                            ? qMin(requiredContrast(t.font),
+                                                   contrast(teal.rgb(), lightFace) - 0.005)
+                                            : requiredContrast(t.font);
                 QVERIFY2(ratio >= required,
                          qPrintable(QStringLiteral("%1: %2 on %3 is %4 : 1")
                                         .arg(what, t.colour.name(), QColor(under).name())
@@ -481,15 +512,17 @@ private slots:
             for (QWidget *window : windows) {
                 for (QLabel *label : window->findChildren<QLabel *>()) {
                     if (label->text().isEmpty() || label->wordWrap()
-                        || label->parentWidget() == r.form.StatusBar1
-                        || label == r.viewer.Label1 || label == r.viewer.Label2)
+                        || label->parentWidget() == r.form.StatusBar1 || label == r.viewer.Label1
+                        || label == r.viewer.Label2)
                         continue;
                     const int width = label->fontMetrics().horizontalAdvance(label->text());
-                    QVERIFY2(width <= label->contentsRect().width(),
-                             qPrintable(QStringLiteral("%1 \"%2\" is %3 px wide in %4, its box %5 px")
-                                            .arg(label->objectName(), label->text()).arg(width)
-                                            .arg(QFontInfo(label->font()).family())
-                                            .arg(label->contentsRect().width())));
+                    QVERIFY2(
+                        width <= label->contentsRect().width(),
+                        qPrintable(QStringLiteral("%1 \"%2\" is %3 px wide in %4, its box %5 px")
+                                       .arg(label->objectName(), label->text())
+                                       .arg(width)
+                                       .arg(QFontInfo(label->font()).family())
+                                       .arg(label->contentsRect().width())));
                 }
                 for (TBitBtn *b : window->findChildren<TBitBtn *>())
                     QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->objectName()));
@@ -504,7 +537,8 @@ private slots:
     {
         Running r;
         const QStringList names{QStringLiteral("Első rekord"), QStringLiteral("Előző rekord"),
-                                QStringLiteral("Következő rekord"), QStringLiteral("Utolsó rekord")};
+                                QStringLiteral("Következő rekord"),
+                                QStringLiteral("Utolsó rekord")};
         const QStringList buttons{QStringLiteral("First"), QStringLiteral("Prior"),
                                   QStringLiteral("Next"), QStringLiteral("Last")};
         for (int i = 0; i < 4; ++i) {
@@ -520,7 +554,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("target");
-        QTest::newRow("Label5") << "Label5" << QStringLiteral("mailto:") + QString::fromUtf8(ZELMOR_CONTACT_EMAIL);
+        QTest::newRow("Label5") << "Label5"
+                                << QStringLiteral("mailto:")
+                                       + QString::fromUtf8(ZELMOR_CONTACT_EMAIL);
         QTest::newRow("Label6") << "Label6" << QString::fromUtf8(ZELMOR_CONTACT_HOME);
         QTest::newRow("Label7") << "Label7" << QString::fromUtf8(ZELMOR_CONTACT_SITE2);
         QTest::newRow("Label8") << "Label8" << QString::fromUtf8(ZELMOR_CONTACT_SITE3);
@@ -560,7 +596,8 @@ private slots:
         QCOMPARE(of(r.viewer.Panel1)->role(), QAccessible::Pane);
         QCOMPARE(of(r.viewer.Panel2)->role(), QAccessible::Pane);
         // Nothing inside the windows calls itself a frame (a window, to AT-SPI).
-        for (QWidget *window : {static_cast<QWidget *>(&r.form), static_cast<QWidget *>(&r.viewer)}) {
+        for (QWidget *window :
+             {static_cast<QWidget *>(&r.form), static_cast<QWidget *>(&r.viewer)}) {
             for (QWidget *w : window->findChildren<QWidget *>()) {
                 QAccessibleInterface *a = of(w);
                 if (a && !w->isWindow())
@@ -665,8 +702,8 @@ private slots:
 int main(int argc, char **argv)
 {
     QByteArray sheet = "QWidget { background: red; }";
-    std::vector<char *> args{argv[0], const_cast<char *>("-reverse"), const_cast<char *>("-stylesheet"),
-                             sheet.data()};
+    std::vector<char *> args{argv[0], const_cast<char *>("-reverse"),
+                             const_cast<char *>("-stylesheet"), sheet.data()};
     int qtArgc = int(args.size());
     RecordedEffects escaped;
     TApplication app(qtArgc, args.data(), escaped);

@@ -98,7 +98,7 @@ void ExitTest::exitPaths()
     } else {
         const int code = runKilepes(form1);
         QCOMPARE(code, yes ? 0 : -7); // Yes ends the loop itself
-        QVERIFY(form1.isVisible()); // never through the close event
+        QVERIFY(form1.isVisible());   // never through the close event
     }
 
     QCOMPARE(boxes.questions, 1);
@@ -160,9 +160,8 @@ void ExitTest::realQuestion_data()
     QTest::newRow("Escape, then Enter") << QStringList{QStringLiteral("Escape")};
     QTest::newRow("close button, then Enter") << QStringList{QStringLiteral("close button")};
     QTest::newRow("close request, then Enter") << QStringList{QStringLiteral("close request")};
-    QTest::newRow("all three, then Enter")
-        << QStringList{QStringLiteral("Escape"), QStringLiteral("close button"),
-                       QStringLiteral("close request")};
+    QTest::newRow("all three, then Enter") << QStringList{
+        QStringLiteral("Escape"), QStringLiteral("close button"), QStringLiteral("close request")};
 }
 
 void ExitTest::realQuestion()
@@ -249,7 +248,8 @@ void ExitTest::realQuestion_data()
     QTest::addColumn<QString>("yesText");
     QTest::addColumn<QString>("noText");
 
-    QTest::newRow("untranslated") << QLocale::c() << QStringLiteral("&Yes") << QStringLiteral("&No");
+    QTest::newRow("untranslated") << QLocale::c() << QStringLiteral("&Yes")
+                                  << QStringLiteral("&No");
     QTest::newRow("Hungarian") << QLocale(QLocale::Hungarian, QLocale::Hungary)
                                << QStringLiteral("&Igen") << QStringLiteral("&Nem");
 }
@@ -293,7 +293,8 @@ void ExitTest::realQuestion()
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->buttons().size();
-        seen.yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
+        seen.yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text()
+                                                 : QString();
         seen.no = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
         seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
         seen.modal = box->isModal();

@@ -77,7 +77,8 @@ void walk(int dir, const QByteArray &prefix, Tree &tree)
         const QByteArray path = prefix + name;
         if (S_ISLNK(info.st_mode)) {
             QByteArray target(4096, '\0');
-            const ssize_t length = ::readlinkat(dir, name.constData(), target.data(), target.size());
+            const ssize_t length = ::readlinkat(dir, name.constData(), target.data(),
+                                                target.size());
             node.content = target.left(length < 0 ? 0 : length);
         } else if (S_ISREG(info.st_mode)) {
             const int fd = ::openat(dir, name.constData(), O_RDONLY | O_CLOEXEC);
@@ -112,13 +113,16 @@ QString describe(const Tree &before, const Tree &after)
     QStringList changes;
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (!after.contains(it.key()))
-            changes << QStringLiteral("removed ") + QString::fromLatin1(it.key().toPercentEncoding("/"));
+            changes << QStringLiteral("removed ")
+                           + QString::fromLatin1(it.key().toPercentEncoding("/"));
         else if (!(after.value(it.key()) == it.value()))
-            changes << QStringLiteral("changed ") + QString::fromLatin1(it.key().toPercentEncoding("/"));
+            changes << QStringLiteral("changed ")
+                           + QString::fromLatin1(it.key().toPercentEncoding("/"));
     }
     for (auto it = after.begin(); it != after.end(); ++it) {
         if (!before.contains(it.key()))
-            changes << QStringLiteral("created ") + QString::fromLatin1(it.key().toPercentEncoding("/"));
+            changes << QStringLiteral("created ")
+                           + QString::fromLatin1(it.key().toPercentEncoding("/"));
     }
     return changes.join(QStringLiteral(", "));
 }
@@ -155,7 +159,8 @@ void removeContents(int dir)
 {
     forEachEntry(dir, [&](const QByteArray &name) {
         struct stat info;
-        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+        if (::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(info.st_mode)) {
             const int sub = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (sub >= 0) {
                 removeContents(sub);
@@ -215,49 +220,46 @@ void ForeignFolderTest::whateverTheFolderHolds_data()
         << Arrange([](const QByteArray &root, QString &) {
                writeAt(root + "/notes.txt", "the user's notes\n");
                return ::symlink("notes.txt", (root + "/Zelmor.db").constData()) == 0
-                   && ::chdir(root.constData()) == 0;
+                      && ::chdir(root.constData()) == 0;
            })
         << WriteFailed;
-    QTest::newRow("Zelmor.db a hard link to the user's file")
-        << Arrange([](const QByteArray &root, QString &) {
-               writeAt(root + "/thesis.txt", "chapter one\n");
-               return ::link((root + "/thesis.txt").constData(), (root + "/Zelmor.db").constData()) == 0
-                   && ::chdir(root.constData()) == 0;
-           })
-        << WriteFailed;
+    QTest::newRow("Zelmor.db a hard link to the user's file") << Arrange([](const QByteArray &root,
+                                                                            QString &) {
+        writeAt(root + "/thesis.txt", "chapter one\n");
+        return ::link((root + "/thesis.txt").constData(), (root + "/Zelmor.db").constData()) == 0
+               && ::chdir(root.constData()) == 0;
+    }) << WriteFailed;
     QTest::newRow("a dangling link to a file yet to be made")
         << Arrange([](const QByteArray &root, QString &) {
                return ::mkdir((root + "/elsewhere").constData(), 0755) == 0
-                   && ::symlink("elsewhere/new.db", (root + "/Zelmor.db").constData()) == 0
-                   && ::chdir(root.constData()) == 0;
+                      && ::symlink("elsewhere/new.db", (root + "/Zelmor.db").constData()) == 0
+                      && ::chdir(root.constData()) == 0;
            })
         << WriteFailed;
     // The kernel's protected_symlinks would stop some of these; the program
     // must not rely on it being on.
-    QTest::newRow("a link planted by another user in a shared sticky folder")
-        << Arrange([](const QByteArray &root, QString &why) {
-               if (!asRoot(why))
-                   return false;
-               writeAt(root + "/victim.txt", "the victim's own file\n");
-               const QByteArray shared = root + "/shared";
-               return ::mkdir(shared.constData(), 0755) == 0 && ::chmod(shared.constData(), 01777) == 0
+    QTest::newRow("a link planted by another user in a shared sticky folder") << Arrange(
+        [](const QByteArray &root, QString &why) {
+            if (!asRoot(why))
+                return false;
+            writeAt(root + "/victim.txt", "the victim's own file\n");
+            const QByteArray shared = root + "/shared";
+            return ::mkdir(shared.constData(), 0755) == 0 && ::chmod(shared.constData(), 01777) == 0
                    && ::symlink("../victim.txt", (shared + "/Zelmor.db").constData()) == 0
                    && ::lchown((shared + "/Zelmor.db").constData(), Nobody, Nobody) == 0
                    && ::chdir(shared.constData()) == 0;
-           })
-        << WriteFailed;
-    QTest::newRow("a file of another user in a shared sticky folder")
-        << Arrange([](const QByteArray &root, QString &why) {
-               if (!asRoot(why))
-                   return false;
-               const QByteArray shared = root + "/shared";
-               if (::mkdir(shared.constData(), 0755) != 0 || ::chmod(shared.constData(), 01777) != 0)
-                   return false;
-               writeAt(shared + "/Zelmor.db", "another user's data\n");
-               return ::chown((shared + "/Zelmor.db").constData(), Nobody, Nobody) == 0
+        }) << WriteFailed;
+    QTest::newRow("a file of another user in a shared sticky folder") << Arrange(
+        [](const QByteArray &root, QString &why) {
+            if (!asRoot(why))
+                return false;
+            const QByteArray shared = root + "/shared";
+            if (::mkdir(shared.constData(), 0755) != 0 || ::chmod(shared.constData(), 01777) != 0)
+                return false;
+            writeAt(shared + "/Zelmor.db", "another user's data\n");
+            return ::chown((shared + "/Zelmor.db").constData(), Nobody, Nobody) == 0
                    && ::chdir(shared.constData()) == 0;
-           })
-        << WriteFailed;
+        }) << WriteFailed;
 
     // "a\xff" and its lossy decoding "a\uFFFD" side by side; the latter holds
     // a file of the user's that happens to have our name.
@@ -284,20 +286,18 @@ void ForeignFolderTest::whateverTheFolderHolds_data()
 
     // The image does not fit: the write fails part-way, and the partial copy
     // would keep the disk full.
-    QTest::newRow("a full disk")
-        << Arrange([](const QByteArray &root, QString &why) {
-               const QByteArray disk = root + "/disk";
-               if (::mkdir(disk.constData(), 0755) != 0)
-                   return false;
-               if (::mount("zelmor-test", disk.constData(), "tmpfs", 0, "size=1m") != 0) {
-                   why = QStringLiteral("cannot mount a small tmpfs here: ")
-                       + QString::fromLocal8Bit(strerror(errno));
-                   return false;
-               }
-               mountedTmpfs = disk;
-               return ::chdir(disk.constData()) == 0;
-           })
-        << WriteFailed;
+    QTest::newRow("a full disk") << Arrange([](const QByteArray &root, QString &why) {
+        const QByteArray disk = root + "/disk";
+        if (::mkdir(disk.constData(), 0755) != 0)
+            return false;
+        if (::mount("zelmor-test", disk.constData(), "tmpfs", 0, "size=1m") != 0) {
+            why = QStringLiteral("cannot mount a small tmpfs here: ")
+                  + QString::fromLocal8Bit(strerror(errno));
+            return false;
+        }
+        mountedTmpfs = disk;
+        return ::chdir(disk.constData()) == 0;
+    }) << WriteFailed;
 }
 
 void ForeignFolderTest::whateverTheFolderHolds()
@@ -320,7 +320,8 @@ void ForeignFolderTest::whateverTheFolderHolds()
     if (!arrange(root, why)) {
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
-        QFAIL(qPrintable(QStringLiteral("cannot arrange the folder: ") + QString::fromLocal8Bit(strerror(errno))));
+        QFAIL(qPrintable(QStringLiteral("cannot arrange the folder: ")
+                         + QString::fromLocal8Bit(strerror(errno))));
     }
     const Tree before = snapshot(root);
 

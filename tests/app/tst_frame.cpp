@@ -4,12 +4,12 @@
 #include "ShellTestSupport.h"
 
 #include "Hint.h"
-#include "SystemEffects.h"
 #include "HintTracker.h"
+#include "SystemEffects.h"
+#include "TBitBtn.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TLabel.h"
-#include "TBitBtn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,11 +17,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -229,23 +229,23 @@ void FrameTest::boldText_data()
                                   << QSize();
     // It must end before the count begins.
     QTest::newRow("hit label") << of(&TForm1::Label11)
-                               << QStringLiteral("Keresés eredménye /találat/:") << QSize(240 - 48, 0);
+                               << QStringLiteral("Keresés eredménye /találat/:")
+                               << QSize(240 - 48, 0);
     QTest::newRow("hit count") << of(&TForm1::Label12) << QStringLiteral("406") << QSize();
     QTest::newRow("phrase box") << of(&TForm1::Edit1) << QStringLiteral("ŐSZI ÉJ, méhecske")
                                 << QSize(565, 17);
-    QTest::newRow("grid titles")
-        << FontOf([](const TForm1 &f) {
-               return f.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
-           })
-        << QStringLiteral("Készült") << QSize();
-    QTest::newRow("introduction title") << of(&TForm1::Label1)
-                                        << QStringLiteral("Zelmor összes költeménye") << QSize(646, 39);
-    QTest::newRow("introduction author") << of(&TForm1::Label2)
-                                         << QStringLiteral("Készítette: Dravec.") << QSize(646, 39);
+    QTest::newRow("grid titles") << FontOf([](const TForm1 &f) {
+        return f.DBGrid1->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    }) << QStringLiteral("Készült")
+                                 << QSize();
+    QTest::newRow("introduction title")
+        << of(&TForm1::Label1) << QStringLiteral("Zelmor összes költeménye") << QSize(646, 39);
+    QTest::newRow("introduction author")
+        << of(&TForm1::Label2) << QStringLiteral("Készítette: Dravec.") << QSize(646, 39);
     // A title of 35 capitals, the longest of the collection as delivered.
-    QTest::newRow("viewer title")
-        << FontOf([](const TForm1 &f) { return f.Form2->Label1->font(); })
-        << QStringLiteral("ŐSZI ÉJSZAKÁN A MEZŐBEN ÁLLOK ÉN MA") << QSize(396, 0);
+    QTest::newRow("viewer title") << FontOf([](const TForm1 &f) { return f.Form2->Label1->font(); })
+                                  << QStringLiteral("ŐSZI ÉJSZAKÁN A MEZŐBEN ÁLLOK ÉN MA")
+                                  << QSize(396, 0);
     QTest::newRow("viewer date note")
         << FontOf([](const TForm1 &f) { return f.Form2->Label2->font(); })
         << QStringLiteral("(Az utolsó évekből, Pest 1847)") << QSize(396, 0);
@@ -273,11 +273,10 @@ void FrameTest::boldText()
     regular.setItalic(bold.italic());
 
     const qint64 boldInk = ink(bold, text), regularInk = ink(regular, text);
-    QVERIFY2(boldInk > regularInk * 115 / 100,
-             qPrintable(QStringLiteral("bold %1, regular %2 (%3)")
-                            .arg(boldInk)
-                            .arg(regularInk)
-                            .arg(QFontInfo(bold).family())));
+    QVERIFY2(boldInk > regularInk * 115 / 100, qPrintable(QStringLiteral("bold %1, regular %2 (%3)")
+                                                              .arg(boldInk)
+                                                              .arg(regularInk)
+                                                              .arg(QFontInfo(bold).family())));
 
     const QFontMetrics metrics(bold);
     if (box.width() > 0)
@@ -399,11 +398,14 @@ void FrameTest::pageKeys_data()
 
     const int ctrl = Qt::ControlModifier;
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    QTest::newRow("Ctrl+Tab in Edit1") << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "TabSheet3";
+    QTest::newRow("Ctrl+Tab in Edit1")
+        << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "TabSheet3";
     QTest::newRow("Ctrl+Tab wraps to the first page")
         << 2 << "TabSheet3" << int(Qt::Key_Tab) << ctrl << 0 << "grid";
-    QTest::newRow("Ctrl+Shift+Tab wraps back") << 0 << "tabs" << int(Qt::Key_Backtab) << ctrlShift << 2 << "tabs";
-    QTest::newRow("Ctrl+Shift+Tab on a button") << 1 << "BitBtn1" << int(Qt::Key_Backtab) << ctrlShift << 0 << "grid";
+    QTest::newRow("Ctrl+Shift+Tab wraps back")
+        << 0 << "tabs" << int(Qt::Key_Backtab) << ctrlShift << 2 << "tabs";
+    QTest::newRow("Ctrl+Shift+Tab on a button")
+        << 1 << "BitBtn1" << int(Qt::Key_Backtab) << ctrlShift << 0 << "grid";
     QTest::newRow("Ctrl+Shift+Tab into the search page: Edit1, not the last focus")
         << 2 << "TabSheet3" << int(Qt::Key_Backtab) << ctrlShift << 1 << "Edit1";
     QTest::newRow("Ctrl+Tab in the grid: the grid keeps it")
@@ -473,37 +475,38 @@ void FrameTest::hintLine_data()
     QTest::addColumn<QString>("hint");
 
     const auto centre = [](QWidget *w) { return w->mapToGlobal(w->rect().center()); };
-    QTest::newRow("list grid") << 0 << Target([=](TForm1 &f) { return centre(f.DBGrid1->viewport()); })
+    QTest::newRow("list grid") << 0
+                               << Target([=](TForm1 &f) { return centre(f.DBGrid1->viewport()); })
                                << GridHint;
-    QTest::newRow("a tab") << 0
-                           << Target([](TForm1 &f) {
-                                  QTabBar *tabs = f.PageControl1->tabBar();
-                                  return tabs->mapToGlobal(tabs->tabRect(1).center());
-                              })
-                           << QString();
-    QTest::newRow("status bar") << 0 << Target([=](TForm1 &f) { return centre(f.StatusBar1); }) << QString();
-    QTest::newRow("clock panel") << 0 << Target([=](TForm1 &f) { return centre(f.StatusPanel1); }) << QString();
-    QTest::newRow("bare window") << 0
-                                 << Target([](TForm1 &f) { return f.centralWidget()->mapToGlobal(QPoint(3, 3)); })
+    QTest::newRow("a tab") << 0 << Target([](TForm1 &f) {
+        QTabBar *tabs = f.PageControl1->tabBar();
+        return tabs->mapToGlobal(tabs->tabRect(1).center());
+    }) << QString();
+    QTest::newRow("status bar") << 0 << Target([=](TForm1 &f) { return centre(f.StatusBar1); })
+                                << QString();
+    QTest::newRow("clock panel") << 0 << Target([=](TForm1 &f) { return centre(f.StatusPanel1); })
                                  << QString();
+    QTest::newRow("bare window") << 0 << Target([](TForm1 &f) {
+        return f.centralWidget()->mapToGlobal(QPoint(3, 3));
+    }) << QString();
     QTest::newRow("start button") << 1 << Target([=](TForm1 &f) { return centre(f.BitBtn1); })
                                   << QStringLiteral("Keresés indítása !");
     QTest::newRow("reset button") << 1 << Target([=](TForm1 &f) { return centre(f.BitBtn2); })
                                   << QStringLiteral("Keresés indítása !");
-    QTest::newRow("label without hint") << 1 << Target([=](TForm1 &f) { return centre(f.Label10); }) << QString();
-    QTest::newRow("phrase box") << 1 << Target([=](TForm1 &f) { return centre(f.Edit1); }) << QString();
+    QTest::newRow("label without hint")
+        << 1 << Target([=](TForm1 &f) { return centre(f.Label10); }) << QString();
+    QTest::newRow("phrase box") << 1 << Target([=](TForm1 &f) { return centre(f.Edit1); })
+                                << QString();
     QTest::newRow("mail link") << 2 << Target([=](TForm1 &f) { return centre(f.Label5); })
                                << QStringLiteral("E-mail küldése a készítőnek !");
-    QTest::newRow("label that is no link") << 2 << Target([=](TForm1 &f) { return centre(f.Label13); })
-                                           << QString();
-    QTest::newRow("outside the program")
-        << 0 << Target([](TForm1 &f) {
-               const QRect frame = f.frameGeometry();
-               const QRect screen = f.screen()->geometry();
-               return frame.left() > screen.left() ? QPoint(frame.left() - 2, frame.center().y())
-                                                   : QPoint(frame.right() + 2, frame.center().y());
-           })
-        << QString();
+    QTest::newRow("label that is no link")
+        << 2 << Target([=](TForm1 &f) { return centre(f.Label13); }) << QString();
+    QTest::newRow("outside the program") << 0 << Target([](TForm1 &f) {
+        const QRect frame = f.frameGeometry();
+        const QRect screen = f.screen()->geometry();
+        return frame.left() > screen.left() ? QPoint(frame.left() - 2, frame.center().y())
+                                            : QPoint(frame.right() + 2, frame.center().y());
+    }) << QString();
 }
 
 void FrameTest::hintLine()

@@ -5,11 +5,11 @@
 #include "ClockText.h"
 #include "TApplication.h"
 
-#include <QImage>
 #include <QFile>
-#include <QtEndian>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtEndian>
 
 class FunctionsTest : public QObject
 {
@@ -30,19 +30,26 @@ void FunctionsTest::title_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("our executable") << "/usr/bin/Zelmor" << "Zelmor";
-    QTest::newRow("Windows name in capitals") << "C:\\Program Files\\ZELMOR.EXE" << "Zelmor";
-    QTest::newRow("lower-case first letter stays") << "/opt/zelmor" << "zelmor";
-    QTest::newRow("up to the first dot") << "/x/Zel.Mor.Reader.exe" << "Zel";
-    QTest::newRow("dot in a folder name") << "/a.b/ZELMOR" << "Zelmor";
-    QTest::newRow("accented capitals") << "D:\\ÁRVÍZTŰRŐ.exe" << "Árvíztűrő";
-    QTest::newRow("one letter") << "/x/Z.exe" << "Z";
-    QTest::newRow("name starts with a dot") << "/x/.hidden" << "";
-    QTest::newRow("first character outside the BMP")
-        << QString::fromUtf8("/x/\xF0\x9D\x90\x80"
-                             "BC.exe")
-        << QString::fromUtf8("\xF0\x9D\x90\x80"
-                             "bc");
+    QTest::newRow("our executable") << "/usr/bin/Zelmor"
+                                    << "Zelmor";
+    QTest::newRow("Windows name in capitals") << "C:\\Program Files\\ZELMOR.EXE"
+                                              << "Zelmor";
+    QTest::newRow("lower-case first letter stays") << "/opt/zelmor"
+                                                   << "zelmor";
+    QTest::newRow("up to the first dot") << "/x/Zel.Mor.Reader.exe"
+                                         << "Zel";
+    QTest::newRow("dot in a folder name") << "/a.b/ZELMOR"
+                                          << "Zelmor";
+    QTest::newRow("accented capitals") << "D:\\ÁRVÍZTŰRŐ.exe"
+                                       << "Árvíztűrő";
+    QTest::newRow("one letter") << "/x/Z.exe"
+                                << "Z";
+    QTest::newRow("name starts with a dot") << "/x/.hidden"
+                                            << "";
+    QTest::newRow("first character outside the BMP") << QString::fromUtf8("/x/\xF0\x9D\x90\x80"
+                                                                          "BC.exe")
+                                                     << QString::fromUtf8("\xF0\x9D\x90\x80"
+                                                                          "bc");
 }
 
 void FunctionsTest::title()
@@ -63,14 +70,17 @@ void FunctionsTest::clock_data()
     const QLocale de(QLocale::German, QLocale::Germany);
     const QDate day(2024, 3, 15);
 
-    QTest::newRow("Hungarian") << hu << QDateTime(day, QTime(9, 5, 7, 123)) << "2024. 03. 15. 9:05:07";
-    QTest::newRow("US, with day period") << us << QDateTime(day, QTime(21, 5, 7)) << "3/15/24 9:05:07 PM";
+    QTest::newRow("Hungarian") << hu << QDateTime(day, QTime(9, 5, 7, 123))
+                               << "2024. 03. 15. 9:05:07";
+    QTest::newRow("US, with day period")
+        << us << QDateTime(day, QTime(21, 5, 7)) << "3/15/24 9:05:07 PM";
     QTest::newRow("German") << de << QDateTime(day, QTime(9, 5, 7)) << "15.03.24 09:05:07";
     QTest::newRow("C") << QLocale::c() << QDateTime(day, QTime(23, 59, 59, 999))
                        << "15 Mar 2024 23:59:59";
     QTest::newRow("a zone of its own is not shown")
         << hu << QDateTime(day, QTime(9, 5, 7), Qt::OffsetFromUTC, 3600) << "2024. 03. 15. 9:05:07";
-    QTest::newRow("midnight: date alone") << hu << QDateTime(day, QTime(0, 0, 0, 0)) << "2024. 03. 15.";
+    QTest::newRow("midnight: date alone")
+        << hu << QDateTime(day, QTime(0, 0, 0, 0)) << "2024. 03. 15.";
     QTest::newRow("midnight, US") << us << QDateTime(day, QTime(0, 0)) << "3/15/24";
     QTest::newRow("one millisecond past midnight")
         << hu << QDateTime(day, QTime(0, 0, 0, 1)) << "2024. 03. 15. 0:00:00";
@@ -107,7 +117,8 @@ void FunctionsTest::noZoneInAnyLocale()
 void FunctionsTest::iconImages()
 {
     for (int size : {256, 128, 64, 48, 32, 16}) {
-        const QImage image(QStringLiteral(ZELMOR_SOURCE_DIR "/resources/icon/zelmor-%1.png").arg(size));
+        const QImage image(
+            QStringLiteral(ZELMOR_SOURCE_DIR "/resources/icon/zelmor-%1.png").arg(size));
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                 // transparent corner
@@ -115,7 +126,8 @@ void FunctionsTest::iconImages()
         // The program carries the same pixels unencoded.
         const QImage carried = TApplication::iconImage(size);
         QVERIFY2(!carried.isNull(), qPrintable(QString::number(size)));
-        QCOMPARE(carried.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(carried.convertToFormat(QImage::Format_ARGB32),
+                 image.convertToFormat(QImage::Format_ARGB32));
     }
     QVERIFY(TApplication::iconImage(24).isNull());
 }

@@ -130,7 +130,8 @@ void StartupTest::leftOverOfKilledWriter_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("leftOver");
-    QTest::newRow("hot rollback journal") << QStringLiteral("journal") << QStringLiteral("-journal");
+    QTest::newRow("hot rollback journal")
+        << QStringLiteral("journal") << QStringLiteral("-journal");
     QTest::newRow("WAL with a committed change") << QStringLiteral("wal") << QStringLiteral("-wal");
 }
 
@@ -204,34 +205,32 @@ void StartupTest::failingStep_data()
     // Step 4: the file vanishes between the write and the test. Moved away
     // rather than deleted: Windows keeps a deleted file that is still open
     // (the claim) under its name until it is closed.
-    QTest::newRow("file gone after the write")
-        << Arrange([](const WorkFolder &dir, TForm1 &form1) {
-               QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
-                   if (step == 3)
-                       QFile::rename(path, path + QStringLiteral(".moved"));
-               });
-           })
-        << QStringLiteral("Nem található az adatállomány !") << false;
+    QTest::newRow("file gone after the write") << Arrange([](const WorkFolder &dir, TForm1 &form1) {
+        QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
+            if (step == 3)
+                QFile::rename(path, path + QStringLiteral(".moved"));
+        });
+    }) << QStringLiteral("Nem található az adatállomány !")
+                                               << false;
 
     // Step 5: a file that is no database, put in its place after the test.
-    QTest::newRow("file replaced by no database")
-        << Arrange([](const WorkFolder &dir, TForm1 &form1) {
-               QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
-                   if (step != 4)
-                       return;
-                   QFile file(path);
-                   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                       file.write(QByteArray(8192, 'x'));
-               });
-           })
-        << QStringLiteral("Adatállomány nem nyitható meg !") << true;
+    QTest::newRow("file replaced by no database") << Arrange(
+        [](const WorkFolder &dir, TForm1 &form1) {
+            QObject::connect(&form1, &TForm1::startupStepDone, [path = dir.database()](int step) {
+                if (step != 4)
+                    return;
+                QFile file(path);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(QByteArray(8192, 'x'));
+            });
+        }) << QStringLiteral("Adatállomány nem nyitható meg !")
+                                                  << true;
 
     // Step 6: the query's statement names a table the database lacks.
-    QTest::newRow("statement fails")
-        << Arrange([](const WorkFolder &, TForm1 &form1) {
-               form1.FDQuery1->setSQL(QStringLiteral("Select * from tbl_Missing"));
-           })
-        << QStringLiteral("Lekérdezés nem hajtható végre !") << true;
+    QTest::newRow("statement fails") << Arrange([](const WorkFolder &, TForm1 &form1) {
+        form1.FDQuery1->setSQL(QStringLiteral("Select * from tbl_Missing"));
+    }) << QStringLiteral("Lekérdezés nem hajtható végre !")
+                                     << true;
 }
 
 void StartupTest::failingStep()
@@ -314,7 +313,8 @@ void StartupTest::secondCopy()
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ZELMOR_GENERATED_PROGRAM), {});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.database()).size() == embeddedCollection().size(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.database()).size() == embeddedCollection().size(),
+                             10000);
     QTest::qWait(300); // past the connect and the query
 
     BoxRecorder boxes;

@@ -1,7 +1,7 @@
-#include "WorkFolder.h"
 #include "DataError.h"
 #include "TFDConnection.h"
 #include "TFDQuery.h"
+#include "WorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,10 +57,7 @@ class TestDataConnection : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_copy.emplace(WorkFolder::WithCollection);
-    }
+    void init() { m_copy.emplace(WorkFolder::WithCollection); }
     void cleanup() { m_copy.reset(); }
 
     void settingsAreApplied_data()
@@ -99,7 +96,8 @@ private slots:
         query.last();
         QCOMPARE(filesIn(m_copy->path()), alone);
         query.close();
-        query.setSQL("Select * FROM tbl_Data WHERE CIM like '%a%' or DATUM like '%a%' or VERS like '%a%'");
+        query.setSQL(
+            "Select * FROM tbl_Data WHERE CIM like '%a%' or DATUM like '%a%' or VERS like '%a%'");
         query.open();
         query.recordCount();
         QCOMPARE(filesIn(m_copy->path()), alone);
@@ -189,10 +187,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("directory missing") << "nincs/Zelmor.db" << QByteArray()
-                                           << "unable to open database file";
-        QTest::newRow("not a database") << "garbage.db" << QByteArray(8192, 'x')
-                                        << "file is not a database";
+        QTest::newRow("directory missing")
+            << "nincs/Zelmor.db" << QByteArray() << "unable to open database file";
+        QTest::newRow("not a database")
+            << "garbage.db" << QByteArray(8192, 'x') << "file is not a database";
     }
     void failedConnectStaysDisconnected()
     {

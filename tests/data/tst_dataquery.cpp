@@ -23,12 +23,23 @@ void apply(TFDQuery &query, const QString &moves)
 {
     for (const QString &move : moves.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         switch (move.at(0).toLatin1()) {
-        case 'F': query.first(); break;
-        case 'P': query.prior(); break;
-        case 'N': query.next(); break;
-        case 'L': query.last(); break;
-        case 'M': query.moveTo(move.mid(1).toInt()); break;
-        default: QTest::qFail("unknown move", __FILE__, __LINE__);
+        case 'F':
+            query.first();
+            break;
+        case 'P':
+            query.prior();
+            break;
+        case 'N':
+            query.next();
+            break;
+        case 'L':
+            query.last();
+            break;
+        case 'M':
+            query.moveTo(move.mid(1).toInt());
+            break;
+        default:
+            QTest::qFail("unknown move", __FILE__, __LINE__);
         }
     }
 }
@@ -82,40 +93,70 @@ private slots:
         QTest::addColumn<int>("told");
 
         // Three rows.
-        QTest::newRow("open") << ThreeRows << "" << "" << 0 << true << false << 0;
-        QTest::newRow("prior at open does nothing") << ThreeRows << "" << "P" << 0 << true << false << 0;
-        QTest::newRow("first at open acts") << ThreeRows << "" << "F" << 0 << true << false << 1;
-        QTest::newRow("next clears bof") << ThreeRows << "" << "N" << 1 << false << false << 1;
-        QTest::newRow("prior to the first row") << ThreeRows << "N" << "P" << 0 << false << false << 1;
-        QTest::newRow("prior before the first row") << ThreeRows << "N P" << "P" << 0 << true << false << 1;
-        QTest::newRow("then prior does nothing") << ThreeRows << "N P P" << "P" << 0 << true << false << 0;
-        QTest::newRow("next onto the last row") << ThreeRows << "N" << "N" << 2 << false << false << 1;
-        QTest::newRow("next past the last row") << ThreeRows << "N N" << "N" << 2 << false << true << 1;
-        QTest::newRow("then next does nothing") << ThreeRows << "N N N" << "N" << 2 << false << true << 0;
-        QTest::newRow("last") << ThreeRows << "" << "L" << 2 << false << true << 1;
-        QTest::newRow("next after last does nothing") << ThreeRows << "L" << "N" << 2 << false << true << 0;
-        QTest::newRow("last after last acts") << ThreeRows << "L" << "L" << 2 << false << true << 1;
-        QTest::newRow("prior after last") << ThreeRows << "L" << "P" << 1 << false << false << 1;
-        QTest::newRow("first after last") << ThreeRows << "L" << "F" << 0 << true << false << 1;
-        QTest::newRow("moveTo clears both flags") << ThreeRows << "" << "M0" << 0 << false << false << 1;
-        QTest::newRow("moveTo after last") << ThreeRows << "L" << "M1" << 1 << false << false << 1;
-        QTest::newRow("prior after moveTo 0") << ThreeRows << "M0" << "P" << 0 << true << false << 1;
-        QTest::newRow("moveTo past the end does nothing") << ThreeRows << "N" << "M3" << 1 << false << false << 0;
+        QTest::newRow("open") << ThreeRows << ""
+                              << "" << 0 << true << false << 0;
+        QTest::newRow("prior at open does nothing") << ThreeRows << ""
+                                                    << "P" << 0 << true << false << 0;
+        QTest::newRow("first at open acts") << ThreeRows << ""
+                                            << "F" << 0 << true << false << 1;
+        QTest::newRow("next clears bof") << ThreeRows << ""
+                                         << "N" << 1 << false << false << 1;
+        QTest::newRow("prior to the first row") << ThreeRows << "N"
+                                                << "P" << 0 << false << false << 1;
+        QTest::newRow("prior before the first row") << ThreeRows << "N P"
+                                                    << "P" << 0 << true << false << 1;
+        QTest::newRow("then prior does nothing") << ThreeRows << "N P P"
+                                                 << "P" << 0 << true << false << 0;
+        QTest::newRow("next onto the last row") << ThreeRows << "N"
+                                                << "N" << 2 << false << false << 1;
+        QTest::newRow("next past the last row") << ThreeRows << "N N"
+                                                << "N" << 2 << false << true << 1;
+        QTest::newRow("then next does nothing") << ThreeRows << "N N N"
+                                                << "N" << 2 << false << true << 0;
+        QTest::newRow("last") << ThreeRows << ""
+                              << "L" << 2 << false << true << 1;
+        QTest::newRow("next after last does nothing") << ThreeRows << "L"
+                                                      << "N" << 2 << false << true << 0;
+        QTest::newRow("last after last acts") << ThreeRows << "L"
+                                              << "L" << 2 << false << true << 1;
+        QTest::newRow("prior after last") << ThreeRows << "L"
+                                          << "P" << 1 << false << false << 1;
+        QTest::newRow("first after last") << ThreeRows << "L"
+                                          << "F" << 0 << true << false << 1;
+        QTest::newRow("moveTo clears both flags") << ThreeRows << ""
+                                                  << "M0" << 0 << false << false << 1;
+        QTest::newRow("moveTo after last") << ThreeRows << "L"
+                                           << "M1" << 1 << false << false << 1;
+        QTest::newRow("prior after moveTo 0") << ThreeRows << "M0"
+                                              << "P" << 0 << true << false << 1;
+        QTest::newRow("moveTo past the end does nothing") << ThreeRows << "N"
+                                                          << "M3" << 1 << false << false << 0;
 
         // One row: open sets only bof; each direction finds nothing once.
-        QTest::newRow("1 open") << OneRow << "" << "" << 0 << true << false << 0;
-        QTest::newRow("1 next") << OneRow << "" << "N" << 0 << false << true << 1;
-        QTest::newRow("1 prior after next") << OneRow << "N" << "P" << 0 << true << false << 1;
-        QTest::newRow("1 last") << OneRow << "" << "L" << 0 << false << true << 1;
-        QTest::newRow("1 first after last") << OneRow << "L" << "F" << 0 << true << false << 1;
+        QTest::newRow("1 open") << OneRow << ""
+                                << "" << 0 << true << false << 0;
+        QTest::newRow("1 next") << OneRow << ""
+                                << "N" << 0 << false << true << 1;
+        QTest::newRow("1 prior after next") << OneRow << "N"
+                                            << "P" << 0 << true << false << 1;
+        QTest::newRow("1 last") << OneRow << ""
+                                << "L" << 0 << false << true << 1;
+        QTest::newRow("1 first after last") << OneRow << "L"
+                                            << "F" << 0 << true << false << 1;
 
         // No rows: both flags, no current row; first and last still act.
-        QTest::newRow("0 open") << NoRows << "" << "" << -1 << true << true << 0;
-        QTest::newRow("0 next") << NoRows << "" << "N" << -1 << true << true << 0;
-        QTest::newRow("0 prior") << NoRows << "" << "P" << -1 << true << true << 0;
-        QTest::newRow("0 first") << NoRows << "" << "F" << -1 << true << true << 1;
-        QTest::newRow("0 last") << NoRows << "" << "L" << -1 << true << true << 1;
-        QTest::newRow("0 moveTo") << NoRows << "" << "M0" << -1 << true << true << 0;
+        QTest::newRow("0 open") << NoRows << ""
+                                << "" << -1 << true << true << 0;
+        QTest::newRow("0 next") << NoRows << ""
+                                << "N" << -1 << true << true << 0;
+        QTest::newRow("0 prior") << NoRows << ""
+                                 << "P" << -1 << true << true << 0;
+        QTest::newRow("0 first") << NoRows << ""
+                                 << "F" << -1 << true << true << 1;
+        QTest::newRow("0 last") << NoRows << ""
+                                << "L" << -1 << true << true << 1;
+        QTest::newRow("0 moveTo") << NoRows << ""
+                                  << "M0" << -1 << true << true << 0;
     }
     void movesAndFlags()
     {
@@ -286,11 +327,13 @@ private slots:
         QFETCH(QString, length);
 
         TFDQuery query(m_db->connection);
-        query.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                    " SELECT i, i || ':' || replace(hex(zeroblob(%2)), '00', 'é') AS t,"
-                                    " '' AS e, NULL AS z, CAST(i AS BLOB) AS b, i + 0.5 AS r, %2 AS l FROM n")
-                         .arg(rows - 1)
-                         .arg(length));
+        query.setSQL(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                " SELECT i, i || ':' || replace(hex(zeroblob(%2)), '00', 'é') AS t,"
+                " '' AS e, NULL AS z, CAST(i AS BLOB) AS b, i + 0.5 AS r, %2 AS l FROM n")
+                .arg(rows - 1)
+                .arg(length));
         const auto expectedText = [&](int i) {
             return QString::number(i) + QLatin1Char(':')
                    + QString(query.value(i, 6).toInt(), QChar(0xE9));
@@ -329,7 +372,8 @@ private slots:
         QCOMPARE(query.recordCount(), 406);
         QCOMPARE(sqlite3_exec(m_db->connection.handle(),
                               "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES ('X', 'X', '')",
-                              nullptr, nullptr, nullptr), SQLITE_OK);
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         QCOMPARE(query.recordCount(), 406);
         query.close();
         query.open();

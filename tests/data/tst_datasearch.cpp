@@ -35,7 +35,8 @@ QList<qint64> referenceAz(sqlite3 *db, const QString &phrase)
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         return {-1};
     const QByteArray pattern = (QLatin1Char('%') + phrase + QLatin1Char('%')).toUtf8();
-    sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 1, pattern.constData(), static_cast<int>(pattern.size()),
+                      SQLITE_TRANSIENT);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         keys << sqlite3_column_int64(stmt, 0);
@@ -53,10 +54,7 @@ class PhraseMaker
 public:
     explicit PhraseMaker(QStringList texts) : m_texts(std::move(texts)) {}
 
-    QString next()
-    {
-        return pick(3) == 0 ? fromAlphabet() : fromTexts();
-    }
+    QString next() { return pick(3) == 0 ? fromAlphabet() : fromTexts(); }
 
 private:
     int pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
@@ -64,9 +62,10 @@ private:
     QString piece()
     {
         static const QStringList alphabet{
-            "'", "''", "%", "_", "\"", "\\", ";", "--", "é", "É", "á", "Á", "ő", "Ő", "ű", "Ű",
-            "ö", "Ö", "\u00a0", " ", "\t", "\n", "\r", "\r\n", "\x01", "\x1b", "\x1f", "\x7f",
-            "a", "A", "e", "E", "sz", "SZ", "Sz", "1847", "18", "(", ")", ".", ",", "?", "!"};
+            "'",  "''",   "%",    "_",    "\"",   "\\",   ";", "--",     "é", "É",  "á",
+            "Á",  "ő",    "Ő",    "ű",    "Ű",    "ö",    "Ö", "\u00a0", " ", "\t", "\n",
+            "\r", "\r\n", "\x01", "\x1b", "\x1f", "\x7f", "a", "A",      "e", "E",  "sz",
+            "SZ", "Sz",   "1847", "18",   "(",    ")",    ".", ",",      "?", "!"};
         return alphabet.at(pick(alphabet.size()));
     }
 
@@ -89,11 +88,21 @@ private:
         for (int n = pick(3); n > 0 && !phrase.isEmpty(); --n) {
             const int at = pick(phrase.size());
             switch (pick(5)) {
-            case 0: phrase[at] = phrase[at].toUpper(); break;
-            case 1: phrase[at] = phrase[at].toLower(); break;
-            case 2: phrase.insert(at, piece()); break;
-            case 3: phrase[at] = pick(2) ? QLatin1Char('_') : QLatin1Char('%'); break;
-            default: phrase.insert(at, QLatin1Char('\'')); break;
+            case 0:
+                phrase[at] = phrase[at].toUpper();
+                break;
+            case 1:
+                phrase[at] = phrase[at].toLower();
+                break;
+            case 2:
+                phrase.insert(at, piece());
+                break;
+            case 3:
+                phrase[at] = pick(2) ? QLatin1Char('_') : QLatin1Char('%');
+                break;
+            default:
+                phrase.insert(at, QLatin1Char('\''));
+                break;
             }
         }
         return phrase;
@@ -118,16 +127,22 @@ private slots:
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<QString>("statement");
         QTest::newRow("empty")
-            << "" << "Select * FROM tbl_Data WHERE CIM like '%%' or DATUM like '%%' or VERS like '%%'";
-        QTest::newRow("word")
-            << "méh" << "Select * FROM tbl_Data WHERE CIM like '%méh%' or DATUM like '%méh%' or VERS like '%méh%'";
-        QTest::newRow("quotes doubled")
-            << "a'b''" << "Select * FROM tbl_Data WHERE CIM like '%a''b''''%' or DATUM like '%a''b''''%' or VERS like '%a''b''''%'";
+            << ""
+            << "Select * FROM tbl_Data WHERE CIM like '%%' or DATUM like '%%' or VERS like '%%'";
+        QTest::newRow("word") << "méh"
+                              << "Select * FROM tbl_Data WHERE CIM like '%méh%' or DATUM like "
+                                 "'%méh%' or VERS like '%méh%'";
+        QTest::newRow("quotes doubled") << "a'b''"
+                                        << "Select * FROM tbl_Data WHERE CIM like '%a''b''''%' or "
+                                           "DATUM like '%a''b''''%' or VERS like '%a''b''''%'";
         QTest::newRow("breakout attempt")
             << "' or 1=1 --"
-            << "Select * FROM tbl_Data WHERE CIM like '%'' or 1=1 --%' or DATUM like '%'' or 1=1 --%' or VERS like '%'' or 1=1 --%'";
+            << "Select * FROM tbl_Data WHERE CIM like '%'' or 1=1 --%' or DATUM like '%'' or 1=1 "
+               "--%' or VERS like '%'' or 1=1 --%'";
         QTest::newRow("wildcards and blanks kept")
-            << " %_ " << "Select * FROM tbl_Data WHERE CIM like '% %_ %' or DATUM like '% %_ %' or VERS like '% %_ %'";
+            << " %_ "
+            << "Select * FROM tbl_Data WHERE CIM like '% %_ %' or DATUM like '% %_ %' or VERS like "
+               "'% %_ %'";
     }
     void statementText()
     {
@@ -248,12 +263,14 @@ private slots:
     {
         // The poems hold no straight quote, '%' or '_'; a few rows that do
         // let quoted phrases find something, so the quoting is tried on hits.
-        QCOMPARE(sqlite3_exec(m_db->connection.handle(),
-                              "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES"
-                              " ('O''BRIEN', 'it''s 100% sure: a_b, ''quoted'' and '''' twice', '(1847'')'),"
-                              " ('SZÁZ%', 'száz_öt\u00a0''Méh''', ''),"
-                              " ('''', '''''', '''')",
-                              nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(
+                     m_db->connection.handle(),
+                     "INSERT INTO tbl_Data (CIM, VERS, DATUM) VALUES"
+                     " ('O''BRIEN', 'it''s 100% sure: a_b, ''quoted'' and '''' twice', '(1847'')'),"
+                     " ('SZÁZ%', 'száz_öt\u00a0''Méh''', ''),"
+                     " ('''', '''''', '''')",
+                     nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         TFDQuery query(m_db->connection);
         query.open();
         query.fetchAll();
@@ -273,13 +290,17 @@ private slots:
             try {
                 statements::swap(query, statements::search(phrase));
             } catch (const DataError &error) {
-                QFAIL(qPrintable(QString("phrase %1 \"%2\": %3").arg(n).arg(phrase, error.message())));
+                QFAIL(qPrintable(
+                    QString("phrase %1 \"%2\": %3").arg(n).arg(phrase, error.message())));
             }
             const QList<qint64> ours = azOf(query);
             const QList<qint64> reference = referenceAz(m_db->connection.handle(), phrase);
             if (ours != reference) {
                 QFAIL(qPrintable(QString("phrase %1 \"%2\": %3 rows, reference %4")
-                                     .arg(n).arg(phrase).arg(ours.size()).arg(reference.size())));
+                                     .arg(n)
+                                     .arg(phrase)
+                                     .arg(ours.size())
+                                     .arg(reference.size())));
             }
             if (n % 25 == 0)
                 QCOMPARE(query.recordCount(), ours.size());

@@ -25,8 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -166,7 +166,8 @@ int digits(const char *templatesFile, const QString &digits, const char *shotFil
             }
         }
         // A glyph that matches no digit closely is shown as "?".
-        text += best >= 0 && bestDistance <= g.width * g.height / 8 ? digits[best] : QLatin1Char('?');
+        text += best >= 0 && bestDistance <= g.width * g.height / 8 ? digits[best]
+                                                                    : QLatin1Char('?');
     }
     std::printf("%s\n", text.toUtf8().constData());
     return 0;
@@ -179,7 +180,7 @@ double luminance(QRgb colour)
         return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
-        + 0.0722 * channel(qBlue(colour));
+           + 0.0722 * channel(qBlue(colour));
 }
 
 double contrastRatio(QRgb a, QRgb b)
@@ -202,7 +203,8 @@ int contrast(const char *file, QRect region)
         for (int x = region.left(); x <= region.right(); ++x)
             ++counts[image.pixel(x, y) & 0xffffff];
     const auto background = std::max_element(
-        counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+        counts.begin(), counts.end(),
+        [](const auto &a, const auto &b) { return a.second < b.second; });
     QRgb text = background->first;
     double best = 1;
     for (const auto &[colour, count] : counts) {
@@ -213,8 +215,8 @@ int contrast(const char *file, QRect region)
         }
     }
     if (text == background->first) {
-        std::fprintf(stderr, "zelmor_screenread: no text in %s at %d,%d %dx%d\n", file,
-                     region.x(), region.y(), region.width(), region.height());
+        std::fprintf(stderr, "zelmor_screenread: no text in %s at %d,%d %dx%d\n", file, region.x(),
+                     region.y(), region.width(), region.height());
         return 1;
     }
     std::printf("%.2f #%06x #%06x\n", best, text & 0xffffff, background->first & 0xffffff);
@@ -225,7 +227,7 @@ bool near(QRgb a, QRgb b)
 {
     constexpr int Tolerance = 64;
     return std::abs(qRed(a) - qRed(b)) <= Tolerance && std::abs(qGreen(a) - qGreen(b)) <= Tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
+           && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
 }
 
 int count(const char *file, const QByteArray &hex)
@@ -252,8 +254,8 @@ int main(int argc, char **argv)
     if (argc == 5 && QByteArray(argv[1]) == "digits")
         return digits(argv[2], QString::fromLocal8Bit(argv[3]), argv[4]);
     if (argc == 7 && QByteArray(argv[1]) == "contrast")
-        return contrast(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]),
-                                       std::atoi(argv[5]), std::atoi(argv[6])));
+        return contrast(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                       std::atoi(argv[6])));
     if (argc == 4 && QByteArray(argv[1]) == "count")
         return count(argv[2], QByteArray(argv[3]));
     std::fprintf(stderr, "usage: zelmor_screenread locate <shot.png> | "

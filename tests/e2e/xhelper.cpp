@@ -129,8 +129,8 @@ int shot(Display *display, Window window, const char *file)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(ximage.get(), x, y);
-            line[x] = qRgb(int((pixel & ximage->red_mask) >> 16), int((pixel & ximage->green_mask) >> 8),
-                           int(pixel & ximage->blue_mask));
+            line[x] = qRgb(int((pixel & ximage->red_mask) >> 16),
+                           int((pixel & ximage->green_mask) >> 8), int(pixel & ximage->blue_mask));
         }
     }
     return image.save(QString::fromLocal8Bit(file), "PNG") ? 0 : 1;

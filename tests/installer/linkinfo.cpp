@@ -10,8 +10,8 @@
 //   zelmor_linkinfo <file.lnk>      exit code 1 when it cannot be read
 
 #include <windows.h>
-#include <shlobj.h>
 #include <objbase.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -20,7 +20,8 @@ namespace {
 
 void print(const char *key, const std::wstring &value)
 {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, value.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, value.c_str(), -1, nullptr, 0, nullptr,
+                                         nullptr);
     std::string utf8(size > 0 ? size - 1 : 0, '\0');
     if (size > 1)
         WideCharToMultiByte(CP_UTF8, 0, value.c_str(), -1, utf8.data(), size, nullptr, nullptr);

@@ -18,8 +18,8 @@
 #include "StartedForms.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
-#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
+#include "TDBGridTitles.h"
 #include "TFDQuery.h"
 #include "TLabel.h"
 
@@ -148,7 +148,8 @@ private slots:
         TForm1 &f = *m_forms->form1;
         TDBGrid *grid = f.DBGrid1;
         const QRect cell = grid->visualRect(grid->gridModel()->index(0, 0));
-        const QPoint second = grid->viewport()->mapTo(&f, cell.center() - QPoint(0, cell.height() / 2 - 1));
+        const QPoint second = grid->viewport()->mapTo(&f, cell.center()
+                                                              - QPoint(0, cell.height() / 2 - 1));
         QPoint first = second;
         if (fromTitle) {
             QWidget *titles = grid->titles()->viewport();
@@ -188,7 +189,7 @@ private slots:
     // search has finished and the list is in front.
     void clickWhileSearching_data()
     {
-        QTest::addColumn<int>("second");     // 1 start, 2 reset button
+        QTest::addColumn<int>("second");      // 1 start, 2 reset button
         QTest::addColumn<bool>("duringBusy"); // stamped while busy, or after
         QTest::addColumn<int>("opens");       // result sets opened
         QTest::newRow("start button again: a new search") << 1 << true << 2;
@@ -294,8 +295,7 @@ private:
         QWindow *window = m_forms->form1->windowHandle();
         const QPointF global = window->mapToGlobal(at);
         qt_handleMouseEvent(window, at, global, Qt::LeftButton, Qt::LeftButton,
-                            QEvent::MouseButtonPress, Qt::NoModifier,
-                            int(stamp ? stamp : now()));
+                            QEvent::MouseButtonPress, Qt::NoModifier, int(stamp ? stamp : now()));
         const quint64 released = stamp ? stamp + 10 : now();
         qt_handleMouseEvent(window, at, global, Qt::NoButton, Qt::LeftButton,
                             QEvent::MouseButtonRelease, Qt::NoModifier, int(released));

@@ -23,7 +23,10 @@ namespace {
 const QString MailHint = QStringLiteral("E-mail küldése a készítőnek !");
 const QString WebHint = QStringLiteral("Cím behívása Internet programba !");
 
-QString setting(const char *utf8) { return QString::fromUtf8(utf8); }
+QString setting(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
@@ -86,13 +89,17 @@ private slots:
                                 << QStringLiteral("Tel.: ") + setting(ZELMOR_CONTACT_PHONE) + ".";
         QTest::newRow("Label5") << "Label5" << 218 << 21 << "u" << teal
                                 << QStringLiteral("E-mail: ") + setting(ZELMOR_CONTACT_EMAIL);
-        QTest::newRow("Label6") << "Label6" << 274 << 21 << "u" << teal << setting(ZELMOR_CONTACT_HOME);
-        QTest::newRow("Label7") << "Label7" << 308 << 21 << "u" << teal << setting(ZELMOR_CONTACT_SITE2);
-        QTest::newRow("Label8") << "Label8" << 342 << 21 << "u" << teal << setting(ZELMOR_CONTACT_SITE3);
+        QTest::newRow("Label6") << "Label6" << 274 << 21 << "u" << teal
+                                << setting(ZELMOR_CONTACT_HOME);
+        QTest::newRow("Label7") << "Label7" << 308 << 21 << "u" << teal
+                                << setting(ZELMOR_CONTACT_SITE2);
+        QTest::newRow("Label8") << "Label8" << 342 << 21 << "u" << teal
+                                << setting(ZELMOR_CONTACT_SITE3);
         QTest::newRow("Label9") << "Label9" << 376 << 21 << "u" << teal
                                 << QStringLiteral("Android alkalmazások - Google Play ");
-        QTest::newRow("Label13") << "Label13" << 424 << 21 << "i" << QColor(128, 0, 128)
-                                 << QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !");
+        QTest::newRow("Label13")
+            << "Label13" << 424 << 21 << "i" << QColor(128, 0, 128)
+            << QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !");
     }
 
     void labels()
@@ -116,7 +123,8 @@ private slots:
         QCOMPARE(font.italic(), style.contains('i'));
         QCOMPARE(font.underline(), style.contains('u'));
         // The program's face for the style: Tahoma, or its bold stand-in.
-        QCOMPARE(font.families(), tahoma(pixelSize, style.contains('b'), style.contains('i')).families());
+        QCOMPARE(font.families(),
+                 tahoma(pixelSize, style.contains('b'), style.contains('i')).families());
         QCOMPARE(label->palette().color(label->foregroundRole()), colour);
 
         const bool link = style.contains('u');
@@ -172,8 +180,9 @@ private slots:
         QWidget *hit = page->childAt(at);
         QCOMPARE(hit ? hit->objectName() : QString(), under);
         // Over a link the hint line reads the link's hint; elsewhere nothing.
-        const QString expectedHint = target.isEmpty() ? QString()
-                                   : under == "Label5" ? MailHint : WebHint;
+        const QString expectedHint = target.isEmpty()    ? QString()
+                                     : under == "Label5" ? MailHint
+                                                         : WebHint;
         QCOMPARE(HintTracker::hintAt(page->mapToGlobal(at)), expectedHint);
 
         const int pageBefore = f.PageControl1->currentIndex();
@@ -222,10 +231,9 @@ private:
     {
         TForm1 &f = *m_forms->form1;
         const QHash<QString, TLabel *> labels{
-            {"Label1", f.Label1}, {"Label2", f.Label2}, {"Label3", f.Label3},
-            {"Label4", f.Label4}, {"Label5", f.Label5}, {"Label6", f.Label6},
-            {"Label7", f.Label7}, {"Label8", f.Label8}, {"Label9", f.Label9},
-            {"Label13", f.Label13}};
+            {"Label1", f.Label1}, {"Label2", f.Label2},  {"Label3", f.Label3}, {"Label4", f.Label4},
+            {"Label5", f.Label5}, {"Label6", f.Label6},  {"Label7", f.Label7}, {"Label8", f.Label8},
+            {"Label9", f.Label9}, {"Label13", f.Label13}};
         return labels.value(name);
     }
 

@@ -28,10 +28,10 @@ bool isSqlWaitCursor(const QCursor *cursor)
 {
     if (!cursor)
         return false;
-    const QImage expected = QImage(QStringLiteral(":/cursors/sqlwait.png"))
-                                .convertToFormat(QImage::Format_ARGB32);
+    const QImage expected =
+        QImage(QStringLiteral(":/cursors/sqlwait.png")).convertToFormat(QImage::Format_ARGB32);
     return !expected.isNull()
-        && cursor->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == expected;
+           && cursor->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == expected;
 }
 
 } // namespace
@@ -99,11 +99,13 @@ private slots:
         TForm1 &f = *m_forms->form1;
         f.selectPage(1);
         QVERIFY(f.TabSheet2->isVisible());
-        for (QWidget *w : std::initializer_list<QWidget *>{f.Edit1, f.Label10, f.Label11, f.Label12}) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{f.Edit1, f.Label10, f.Label11, f.Label12}) {
             QVERIFY2(w->font().bold() && w->font().pixelSize() == 11, qPrintable(w->objectName()));
             if (auto *label = qobject_cast<QLabel *>(w)) {
                 const QFontMetrics metrics(label->font());
-                QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()), qPrintable(label->objectName()));
+                QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()),
+                         qPrintable(label->objectName()));
                 QCOMPARE(label->height(), label->sizeHint().height());
             }
         }
@@ -133,7 +135,8 @@ private slots:
         QVERIFY(m_effects.seen.empty());
         QCOMPARE(f.Label12->text(), QString::number(hits));
         // The number is shown whole, not cut at the layout's 7 px.
-        QVERIFY(f.Label12->width() >= f.Label12->fontMetrics().horizontalAdvance(f.Label12->text()));
+        QVERIFY(f.Label12->width()
+                >= f.Label12->fontMetrics().horizontalAdvance(f.Label12->text()));
         QCOMPARE(f.FDQuery1->sql(), statements::search(phrase));
         QCOMPARE(f.DBGrid1->gridModel()->rowCount(), qMin(hits, TFDQuery::FetchBlock));
         QCOMPARE(f.PageControl1->currentIndex(), 0);
@@ -229,7 +232,8 @@ private slots:
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<bool>("fails");
         QTest::newRow("49,999 ASCII bytes") << QString(49999, QLatin1Char('a')) << true;
-        QTest::newRow("49,999 UTF-8 bytes") << QString(24999, QChar(0xE9)) + QLatin1Char('a') << true;
+        QTest::newRow("49,999 UTF-8 bytes")
+            << QString(24999, QChar(0xE9)) + QLatin1Char('a') << true;
         QTest::newRow("49,998 bytes") << QString(49998, QLatin1Char('a')) << false;
     }
 
@@ -256,7 +260,8 @@ private slots:
         }
         QCOMPARE(int(m_effects.seen.size()), 1);
         QCOMPARE(m_effects.seen[0].text, QStringLiteral("LIKE or GLOB pattern too complex"));
-        QVERIFY2(!m_effects.seen[0].overrideCursor, "the default pointer is back before the report");
+        QVERIFY2(!m_effects.seen[0].overrideCursor,
+                 "the default pointer is back before the report");
         QVERIFY(!f.FDQuery1->active());
         QCOMPARE(f.DBGrid1->gridModel()->rowCount(), 0);
         QCOMPARE(f.Label12->text(), QStringLiteral("406"));
@@ -353,10 +358,10 @@ private slots:
         TForm1 &f = *m_forms->form1;
         f.selectPage(1);
         const QHash<QString, QWidget *> controls{
-            {QStringLiteral("BitBtn1"), f.BitBtn1}, {QStringLiteral("BitBtn2"), f.BitBtn2},
-            {QStringLiteral("Edit1"), f.Edit1},     {QStringLiteral("Label10"), f.Label10},
-            {QStringLiteral("Label11"), f.Label11}, {QStringLiteral("Label12"), f.Label12},
-            {QStringLiteral("Panel1"), f.Panel1},   {QStringLiteral("Panel2"), f.Panel2},
+            {QStringLiteral("BitBtn1"), f.BitBtn1},    {QStringLiteral("BitBtn2"), f.BitBtn2},
+            {QStringLiteral("Edit1"), f.Edit1},        {QStringLiteral("Label10"), f.Label10},
+            {QStringLiteral("Label11"), f.Label11},    {QStringLiteral("Label12"), f.Label12},
+            {QStringLiteral("Panel1"), f.Panel1},      {QStringLiteral("Panel2"), f.Panel2},
             {QStringLiteral("TabSheet2"), f.TabSheet2}};
         QWidget *w = controls.value(control);
         QVERIFY(w);

@@ -73,7 +73,10 @@ QString ask(HangGuard &guard, QAccessibleTextInterface *text, Which which, int o
             QAccessible::TextBoundaryType type, int *start, int *end)
 {
     guard.calling(QStringLiteral("boundary %1, query %2, offset %3 of %4")
-                      .arg(int(type)).arg(int(which)).arg(offset).arg(text->characterCount()));
+                      .arg(int(type))
+                      .arg(int(which))
+                      .arg(offset)
+                      .arg(text->characterCount()));
     switch (which) {
     case Which::Before:
         return text->textBeforeOffset(offset, type, start, end);
@@ -119,28 +122,47 @@ private slots:
         const QString sentences = QStringLiteral("Egy. Kettő.");
         const int at = int(Which::At), before = int(Which::Before), after = int(Which::After);
         // The end of the text, where Qt's own interface never returned.
-        QTest::newRow("word at the end") << meh << QAccessible::WordBoundary << at << 3 << meh << 0 << 3;
-        QTest::newRow("sentence at the end") << meh << QAccessible::SentenceBoundary << at << 3 << meh << 0 << 3;
-        QTest::newRow("word at -1, the end") << meh << QAccessible::WordBoundary << at << -1 << meh << 0 << 3;
-        QTest::newRow("word at -2, the caret") << meh << QAccessible::WordBoundary << at << -2 << meh << 0 << 3;
-        QTest::newRow("character at the end") << meh << QAccessible::CharBoundary << at << 3 << QString() << 3 << 3;
-        QTest::newRow("character before the end") << meh << QAccessible::CharBoundary << before << 3 << QStringLiteral("h") << 2 << 3;
-        QTest::newRow("word after the end") << meh << QAccessible::WordBoundary << after << 3 << QString() << 3 << 3;
-        QTest::newRow("past the end") << meh << QAccessible::WordBoundary << at << 4 << QString() << -1 << -1;
-        QTest::newRow("accented character") << meh << QAccessible::CharBoundary << at << 1 << QStringLiteral("é") << 1 << 2;
+        QTest::newRow("word at the end")
+            << meh << QAccessible::WordBoundary << at << 3 << meh << 0 << 3;
+        QTest::newRow("sentence at the end")
+            << meh << QAccessible::SentenceBoundary << at << 3 << meh << 0 << 3;
+        QTest::newRow("word at -1, the end")
+            << meh << QAccessible::WordBoundary << at << -1 << meh << 0 << 3;
+        QTest::newRow("word at -2, the caret")
+            << meh << QAccessible::WordBoundary << at << -2 << meh << 0 << 3;
+        QTest::newRow("character at the end")
+            << meh << QAccessible::CharBoundary << at << 3 << QString() << 3 << 3;
+        QTest::newRow("character before the end")
+            << meh << QAccessible::CharBoundary << before << 3 << QStringLiteral("h") << 2 << 3;
+        QTest::newRow("word after the end")
+            << meh << QAccessible::WordBoundary << after << 3 << QString() << 3 << 3;
+        QTest::newRow("past the end")
+            << meh << QAccessible::WordBoundary << at << 4 << QString() << -1 << -1;
+        QTest::newRow("accented character")
+            << meh << QAccessible::CharBoundary << at << 1 << QStringLiteral("é") << 1 << 2;
         QTest::newRow("combining accent stays with its letter")
-            << QStringLiteral("e\u0301h") << QAccessible::CharBoundary << at << 0 << QStringLiteral("e\u0301") << 0 << 2;
+            << QStringLiteral("e\u0301h") << QAccessible::CharBoundary << at << 0
+            << QStringLiteral("e\u0301") << 0 << 2;
         // A word runs to the next one, the comma and blank with it.
-        QTest::newRow("word with its comma") << phrase << QAccessible::WordBoundary << at << 4 << QStringLiteral("méh, ") << 2 << 7;
-        QTest::newRow("word before") << phrase << QAccessible::WordBoundary << before << 4 << QStringLiteral("a ") << 0 << 2;
-        QTest::newRow("word after") << phrase << QAccessible::WordBoundary << after << 4 << QStringLiteral("zümmög") << 7 << 13;
-        QTest::newRow("last word at the end") << phrase << QAccessible::WordBoundary << at << 13 << QStringLiteral("zümmög") << 7 << 13;
-        QTest::newRow("second sentence") << sentences << QAccessible::SentenceBoundary << at << 7 << QStringLiteral("Kettő.") << 5 << 11;
-        QTest::newRow("sentence before") << sentences << QAccessible::SentenceBoundary << before << 7 << QStringLiteral("Egy. ") << 0 << 5;
-        QTest::newRow("line is the whole box") << meh << QAccessible::LineBoundary << at << 1 << meh << 0 << 3;
+        QTest::newRow("word with its comma")
+            << phrase << QAccessible::WordBoundary << at << 4 << QStringLiteral("méh, ") << 2 << 7;
+        QTest::newRow("word before")
+            << phrase << QAccessible::WordBoundary << before << 4 << QStringLiteral("a ") << 0 << 2;
+        QTest::newRow("word after") << phrase << QAccessible::WordBoundary << after << 4
+                                    << QStringLiteral("zümmög") << 7 << 13;
+        QTest::newRow("last word at the end") << phrase << QAccessible::WordBoundary << at << 13
+                                              << QStringLiteral("zümmög") << 7 << 13;
+        QTest::newRow("second sentence") << sentences << QAccessible::SentenceBoundary << at << 7
+                                         << QStringLiteral("Kettő.") << 5 << 11;
+        QTest::newRow("sentence before") << sentences << QAccessible::SentenceBoundary << before
+                                         << 7 << QStringLiteral("Egy. ") << 0 << 5;
+        QTest::newRow("line is the whole box")
+            << meh << QAccessible::LineBoundary << at << 1 << meh << 0 << 3;
         QTest::newRow("no boundary") << meh << QAccessible::NoBoundary << at << 2 << meh << 0 << 3;
-        QTest::newRow("empty box, word") << QString() << QAccessible::WordBoundary << at << 0 << QString() << 0 << 0;
-        QTest::newRow("empty box, before") << QString() << QAccessible::CharBoundary << before << 0 << QString() << 0 << 0;
+        QTest::newRow("empty box, word")
+            << QString() << QAccessible::WordBoundary << at << 0 << QString() << 0 << 0;
+        QTest::newRow("empty box, before")
+            << QString() << QAccessible::CharBoundary << before << 0 << QString() << 0 << 0;
     }
 
     void phraseBoxPieces()
@@ -159,7 +181,8 @@ private slots:
         QVERIFY(edit && edit->textInterface());
         int gotStart = -9, gotEnd = -9;
         HangGuard guard(std::chrono::seconds(60));
-        QCOMPARE(ask(guard, edit->textInterface(), Which(which), offset, type, &gotStart, &gotEnd), piece);
+        QCOMPARE(ask(guard, edit->textInterface(), Which(which), offset, type, &gotStart, &gotEnd),
+                 piece);
         QCOMPARE(gotStart, start);
         QCOMPARE(gotEnd, end);
     }
@@ -197,15 +220,18 @@ private slots:
 
         HangGuard guard(std::chrono::seconds(60));
         for (QWidget *control : controls) {
-            QAccessibleTextInterface *t = QAccessible::queryAccessibleInterface(control)->textInterface();
+            QAccessibleTextInterface *t =
+                QAccessible::queryAccessibleInterface(control)->textInterface();
             const int length = t->characterCount();
             const QString whole = t->text(0, length);
             for (QAccessible::TextBoundaryType type : AllBoundaries) {
                 for (Which which : {Which::At, Which::Before, Which::After}) {
                     for (int offset = -2; offset <= length + 1; ++offset) {
                         const QString call = QStringLiteral("%1: boundary %2, query %3, offset %4")
-                                                 .arg(control->objectName()).arg(int(type))
-                                                 .arg(int(which)).arg(offset);
+                                                 .arg(control->objectName())
+                                                 .arg(int(type))
+                                                 .arg(int(which))
+                                                 .arg(offset);
                         int start = -9, end = -9;
                         const QString piece = ask(guard, t, which, offset, type, &start, &end);
                         if (piece.isEmpty())

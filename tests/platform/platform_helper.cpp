@@ -77,7 +77,8 @@ Connection connect(const std::string &path)
 long long countRows(sqlite3 *db)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr)
+        != SQLITE_OK) {
         std::cout << sqlite3_errmsg(db) << std::endl;
         return -1;
     }
@@ -171,8 +172,7 @@ int openAsAnotherProgram(const std::string &path, const std::string &sharing)
     }
     std::cout << "held" << std::endl;
     std::string command;
-    while (std::getline(std::cin, command) && command != "quit") {
-    }
+    while (std::getline(std::cin, command) && command != "quit") {}
     CloseHandle(file);
     return 0;
 }

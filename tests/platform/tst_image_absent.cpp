@@ -8,10 +8,7 @@ class TestImageAbsent : public QObject
     Q_OBJECT
 
 private slots:
-    void loadFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::loadImage());
-    }
+    void loadFails() { QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::loadImage()); }
 };
 
 QTEST_GUILESS_MAIN(TestImageAbsent)

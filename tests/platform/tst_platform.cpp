@@ -190,7 +190,8 @@ void TestPlatform::imageIsTheCollectionInPlace()
     QVERIFY2(region.Protect == PAGE_READONLY || region.Protect == PAGE_WRITECOPY,
              qPrintable(QString::number(region.Protect, 16)));
     const auto address = reinterpret_cast<quintptr>(image.data);
-    QVERIFY(address + image.size <= reinterpret_cast<quintptr>(region.BaseAddress) + region.RegionSize);
+    QVERIFY(address + image.size
+            <= reinterpret_cast<quintptr>(region.BaseAddress) + region.RegionSize);
 #else
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const auto address = reinterpret_cast<quintptr>(image.data);
@@ -264,8 +265,8 @@ void TestPlatform::writeReplacesLeftOver()
     if (!leftOver.isNull())
         writeFile(m_path, leftOver);
 
-    const std::unique_ptr<platform::FileClaim> claim =
-        platform::writeExclusive(m_path, platform::loadImage());
+    const std::unique_ptr<platform::FileClaim> claim = platform::writeExclusive(
+        m_path, platform::loadImage());
     QVERIFY(claim);
     QCOMPARE(readFile(m_path), imageBytes());
     QCOMPARE(QFileInfo(m_path).size(), qint64(platform::loadImage().size));
@@ -292,7 +293,8 @@ void TestPlatform::writeFails()
     } catch (const platform::PlatformError &e) {
         const QString message = QString::fromUtf8(e.what());
         QVERIFY2(message.contains(path), e.what()); // names the file ...
-        QVERIFY2(!message.section(QStringLiteral(": "), -1).trimmed().isEmpty(), e.what()); // ... and why
+        QVERIFY2(!message.section(QStringLiteral(": "), -1).trimmed().isEmpty(),
+                 e.what()); // ... and why
     }
     QVERIFY(QFileInfo(QStringLiteral("Zelmor.db")).isDir());
     QVERIFY(!QFileInfo::exists(QStringLiteral("missing")));
@@ -377,7 +379,8 @@ void TestPlatform::writeRespectsPermissions()
     }
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), folderMode.toUInt(nullptr, 8)) == 0);
 
-    const HelperResult result = runHelper({QStringLiteral("--nobody"), QStringLiteral("write"), path});
+    const HelperResult result = runHelper(
+        {QStringLiteral("--nobody"), QStringLiteral("write"), path});
     if (!fails) {
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
         QCOMPARE(readFile(path), imageBytes());
@@ -399,8 +402,8 @@ void TestPlatform::shortWriteFailsAndLeavesNothing()
 {
     writeFile(m_path, "left over by an earlier run");
     const qint64 cap = imageBytes().size() / 2;
-    const HelperResult result =
-        runHelper({QStringLiteral("--fsize"), QString::number(cap), QStringLiteral("write"), m_path});
+    const HelperResult result = runHelper(
+        {QStringLiteral("--fsize"), QString::number(cap), QStringLiteral("write"), m_path});
     QVERIFY2(result.exitCode == 1, qPrintable(result.output));
     QVERIFY2(result.output.contains(QString::number(cap)), qPrintable(result.output));
     QVERIFY(!QFileInfo::exists(m_path));
@@ -412,8 +415,10 @@ void TestPlatform::pathTextKeepsEveryByte_data()
     QTest::addColumn<QString>("text"); // null: not compared, only the round trip
     QTest::newRow("ASCII") << QByteArray("/home/olvaso") << QStringLiteral("/home/olvaso");
     QTest::newRow("UTF-8") << QByteArray("/home/olvas\xc3\xb3") << QStringLiteral("/home/olvasó");
-    QTest::newRow("four-byte UTF-8") << QByteArray("/\xf0\x9f\x93\x9a") << QStringLiteral("/\U0001F4DA");
-    QTest::newRow("replacement character itself") << QByteArray("a\xef\xbf\xbd") << QStringLiteral("a\uFFFD");
+    QTest::newRow("four-byte UTF-8")
+        << QByteArray("/\xf0\x9f\x93\x9a") << QStringLiteral("/\U0001F4DA");
+    QTest::newRow("replacement character itself")
+        << QByteArray("a\xef\xbf\xbd") << QStringLiteral("a\uFFFD");
     QTest::newRow("stray byte") << QByteArray("a\xff") << QString();
     QTest::newRow("cut sequence at the end") << QByteArray("a\xc3") << QString();
     QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf") << QString();
@@ -451,11 +456,14 @@ bool makeLink(const QString &target, const QString &link, bool hard)
     const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
     if (hard)
         return CreateHardLinkW(from.c_str(), to.c_str(), nullptr);
-    return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    return CreateSymbolicLinkW(from.c_str(), to.c_str(),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
 #else
     const QByteArray from = QFile::encodeName(link);
     const QByteArray to = QFile::encodeName(target);
-    return (hard ? ::link(to.constData(), from.constData()) : ::symlink(to.constData(), from.constData())) == 0;
+    return (hard ? ::link(to.constData(), from.constData())
+                 : ::symlink(to.constData(), from.constData()))
+           == 0;
 #endif
 }
 
@@ -464,10 +472,10 @@ bool makeLink(const QString &target, const QString &link, bool hard)
 // does; Wine follows it all the same and shows the target's attributes).
 bool linkOpensItself(const QString &link)
 {
-    const HANDLE handle = CreateFileW(QDir::toNativeSeparators(link).toStdWString().c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                      nullptr);
+    const HANDLE handle = CreateFileW(
+        QDir::toNativeSeparators(link).toStdWString().c_str(), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -485,7 +493,8 @@ void TestPlatform::foreignFileIsRefused_data()
     QTest::addColumn<QString>("target"); // what Zelmor.db leads to
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<bool>("hard");
-    QTest::newRow("symbolic link to the user's file") << QStringLiteral("notes.txt") << true << false;
+    QTest::newRow("symbolic link to the user's file")
+        << QStringLiteral("notes.txt") << true << false;
     QTest::newRow("hard link to the user's file") << QStringLiteral("thesis.txt") << true << true;
     QTest::newRow("dangling symbolic link") << QStringLiteral("elsewhere/new.db") << false << false;
 }
@@ -508,7 +517,8 @@ void TestPlatform::foreignFileIsRefused()
         QSKIP("this system follows a symbolic link even when asked to open the link itself");
 #endif
 
-    QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::writeExclusive(m_path, platform::loadImage()));
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                             platform::writeExclusive(m_path, platform::loadImage()));
     if (targetExists)
         QCOMPARE(readFile(target), theirs);
     else
@@ -654,7 +664,8 @@ void TestPlatform::removeFile()
 #ifndef Q_OS_WIN
     QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
 #endif
-    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System
+                                                | QDir::NoDotAndDotDot);
 
     platform::removeFile(name);
 
@@ -662,7 +673,8 @@ void TestPlatform::removeFile()
     if (removed)
         expected.removeOne(name);
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), expected);
-    QCOMPARE(readFile(QStringLiteral("file")), name == QLatin1String("file") ? QByteArray() : QByteArray("poem"));
+    QCOMPARE(readFile(QStringLiteral("file")),
+             name == QLatin1String("file") ? QByteArray() : QByteArray("poem"));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

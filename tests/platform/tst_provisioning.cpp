@@ -45,11 +45,15 @@ void TestProvisioning::databasePath_data()
     QTest::addColumn<QString>("prdir");
     QTest::addColumn<QString>("path");
     // Written with "/" and turned into this platform's separator.
-    const auto native = [](const char *path) { return QDir::toNativeSeparators(QString::fromUtf8(path)); };
+    const auto native = [](const char *path) {
+        return QDir::toNativeSeparators(QString::fromUtf8(path));
+    };
     const QString root = QDir::toNativeSeparators(QDir::rootPath()); // "/" or "C:\"
     QTest::newRow("root") << root << root + native("/Zelmor.db");
-    QTest::newRow("folder") << root + native("home/olvaso") << root + native("home/olvaso/Zelmor.db");
-    QTest::newRow("trailing separator kept") << root + native("tmp/") << root + native("tmp//Zelmor.db");
+    QTest::newRow("folder") << root + native("home/olvaso")
+                            << root + native("home/olvaso/Zelmor.db");
+    QTest::newRow("trailing separator kept")
+        << root + native("tmp/") << root + native("tmp//Zelmor.db");
 }
 
 void TestProvisioning::databasePath()

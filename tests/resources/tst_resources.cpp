@@ -1,10 +1,10 @@
 // Reads the executable's resources the way Windows and Explorer do: the
 // icon group, the collection, the manifest and the version block.
 #include <QByteArray>
-#include <QList>
 #include <QFile>
-#include <QString>
+#include <QList>
 #include <QRegularExpression>
+#include <QString>
 #include <QTest>
 
 #include <windows.h>
@@ -159,8 +159,8 @@ void TestResources::manifest_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("DPI, older key") << QStringLiteral(">true/pm</dpiAware>");
     QTest::newRow("DPI, newer key") << QStringLiteral(">PerMonitorV2, PerMonitor</dpiAwareness>");
-    QTest::newRow("visual styles") << QStringLiteral(
-        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"");
+    QTest::newRow("visual styles")
+        << QStringLiteral("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"");
     QTest::newRow("no elevation") << QStringLiteral(
         "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>");
     QTest::newRow("version") << QStringLiteral("name=\"Zelmor\" version=\"" ZELMOR_VERSION "\"");
@@ -195,8 +195,10 @@ void TestResources::versionBlock_data()
     QTest::newRow("FileDescription") << QStringLiteral("FileDescription") << title;
     QTest::newRow("ProductName") << QStringLiteral("ProductName") << title;
     QTest::newRow("FileVersion") << QStringLiteral("FileVersion") << QStringLiteral(ZELMOR_VERSION);
-    QTest::newRow("ProductVersion") << QStringLiteral("ProductVersion") << QStringLiteral(ZELMOR_VERSION);
-    QTest::newRow("CompanyName") << QStringLiteral("CompanyName") << QString::fromUtf8(ZELMOR_MAKER);
+    QTest::newRow("ProductVersion")
+        << QStringLiteral("ProductVersion") << QStringLiteral(ZELMOR_VERSION);
+    QTest::newRow("CompanyName") << QStringLiteral("CompanyName")
+                                 << QString::fromUtf8(ZELMOR_MAKER);
     QTest::newRow("LegalCopyright")
         << QStringLiteral("LegalCopyright") << QString::fromUtf8(ZELMOR_COPYRIGHT_TEXT);
 }
@@ -231,7 +233,8 @@ void TestResources::versionBlock()
     QCOMPARE(static_cast<const WORD *>(data)[0], WORD(0x0409));
     QCOMPARE(static_cast<const WORD *>(data)[1], WORD(1252));
 
-    const std::wstring query = (QStringLiteral("\\StringFileInfo\\040904E4\\") + key).toStdWString();
+    const std::wstring query =
+        (QStringLiteral("\\StringFileInfo\\040904E4\\") + key).toStdWString();
     QVERIFY(VerQueryValueW(block.data(), query.c_str(), &data, &length));
     QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t *>(data)), value);
 }

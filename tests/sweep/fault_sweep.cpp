@@ -90,11 +90,11 @@ struct Outcome
 {
     bool finished = false; // neither crashed nor hung
     int exitCode = -1;
-    QStringList boxes;     // "failure: ...", "report: ...", "question: "
-    QString fired;         // the shim's line for the call it failed
-    QString errors;        // what the program wrote on stderr, shown when wrong
-    QStringList entries;   // the working folder afterwards
-    bool present = false;  // Zelmor.db afterwards
+    QStringList boxes;    // "failure: ...", "report: ...", "question: "
+    QString fired;        // the shim's line for the call it failed
+    QString errors;       // what the program wrote on stderr, shown when wrong
+    QStringList entries;  // the working folder afterwards
+    bool present = false; // Zelmor.db afterwards
     QByteArray database;
     QByteArray bystander;
 };
@@ -140,7 +140,8 @@ Outcome run(const QString &folder, const QString &log, const QStringList &fault)
                 outcome.fired = QString::fromUtf8(line);
         }
     }
-    outcome.entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    outcome.entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                             | QDir::NoDotAndDotDot);
     QFile database(folder + QStringLiteral("/Zelmor.db"));
     if (database.open(QIODevice::ReadOnly)) {
         outcome.present = true;
@@ -182,10 +183,12 @@ QString judge(const Call &call, const Outcome &o, const QByteArray &image)
     } else if (step == 4) {
         right = failedWith(NotFound) && o.database == image;
     } else if (step == 5 || step == 6) {
-        right = (failedWith(step == 5 ? CannotOpen : QueryFailed) && o.database == image) || ranNormally();
+        right = (failedWith(step == 5 ? CannotOpen : QueryFailed) && o.database == image)
+                || ranNormally();
     } else if (step <= 9) {
-        const bool reported = o.boxes.size() == 2 && o.boxes.first().startsWith(QStringLiteral("report: "))
-                           && o.boxes.last() == normal.first() && o.exitCode == 0 && absent;
+        const bool reported = o.boxes.size() == 2
+                              && o.boxes.first().startsWith(QStringLiteral("report: "))
+                              && o.boxes.last() == normal.first() && o.exitCode == 0 && absent;
         right = reported || ranNormally();
     } else {
         right = o.boxes == normal && o.exitCode == 0 && (absent || o.database == image);
@@ -195,9 +198,9 @@ QString judge(const Call &call, const Outcome &o, const QByteArray &image)
     return QStringLiteral("exit code %1, boxes [%2], Zelmor.db %3")
         .arg(o.exitCode)
         .arg(o.boxes.join(QStringLiteral("; ")))
-        .arg(absent ? QStringLiteral("absent")
-                    : o.database == image ? QStringLiteral("the image")
-                                          : QStringLiteral("%1 other bytes").arg(o.database.size()));
+        .arg(absent                ? QStringLiteral("absent")
+             : o.database == image ? QStringLiteral("the image")
+                                   : QStringLiteral("%1 other bytes").arg(o.database.size()));
 }
 
 } // namespace
@@ -222,10 +225,12 @@ int main(int argc, char *argv[])
     }
 
     // The calls of an undisturbed start and exit.
-    const Outcome plain = run(root.filePath(QStringLiteral("count")), root.filePath(QStringLiteral("count.log")), {});
-    if (!plain.finished || plain.exitCode != 0 || plain.boxes != QStringList{QStringLiteral("question: ")}) {
-        out << "fault sweep: the undisturbed run did not end normally: " << plain.boxes.join(QStringLiteral("; "))
-            << Qt::endl;
+    const Outcome plain = run(root.filePath(QStringLiteral("count")),
+                              root.filePath(QStringLiteral("count.log")), {});
+    if (!plain.finished || plain.exitCode != 0
+        || plain.boxes != QStringList{QStringLiteral("question: ")}) {
+        out << "fault sweep: the undisturbed run did not end normally: "
+            << plain.boxes.join(QStringLiteral("; ")) << Qt::endl;
         return 1;
     }
     QList<Call> calls;
@@ -242,7 +247,8 @@ int main(int argc, char *argv[])
         claimed = claimed || call.name == QLatin1String("flock");
     }
     if (calls.isEmpty()) {
-        out << "fault sweep: no calls on Zelmor.db were seen (is the library preloaded?)" << Qt::endl;
+        out << "fault sweep: no calls on Zelmor.db were seen (is the library preloaded?)"
+            << Qt::endl;
         return 1;
     }
 
@@ -266,9 +272,11 @@ int main(int argc, char *argv[])
     const auto work = [&] {
         for (qsizetype i = next++; i < points.size(); i = next++) {
             Point &point = points[i];
-            const QString name =
-                QStringLiteral("run-%1-%2").arg(point.call.number).arg(QLatin1String(point.error.name));
-            const Outcome outcome = run(root.filePath(name), root.filePath(name + QStringLiteral(".log")),
+            const QString name = QStringLiteral("run-%1-%2")
+                                     .arg(point.call.number)
+                                     .arg(QLatin1String(point.error.name));
+            const Outcome outcome = run(root.filePath(name),
+                                        root.filePath(name + QStringLiteral(".log")),
                                         {QStringLiteral("FAULT_AT=%1").arg(point.call.number),
                                          QStringLiteral("FAULT_ERRNO=%1").arg(point.error.number)});
             point.wrong = judge(point.call, outcome, image);
@@ -296,7 +304,8 @@ int main(int argc, char *argv[])
             continue;
         }
         out << "WRONG: call " << point.call.number << " (" << point.call.name << ", step "
-            << (point.call.phase >= 10 ? QStringLiteral("exit") : QString::number(point.call.phase + 1))
+            << (point.call.phase >= 10 ? QStringLiteral("exit")
+                                       : QString::number(point.call.phase + 1))
             << ") with " << point.error.name << ": " << point.wrong << Qt::endl;
         if (!point.errors.isEmpty())
             out << "  stderr: " << point.errors << Qt::endl;
@@ -304,9 +313,12 @@ int main(int argc, char *argv[])
 
     QStringList steps;
     for (auto it = perStep.begin(); it != perStep.end(); ++it)
-        steps << QStringLiteral("%1: %2").arg(it.key() > 10 ? QStringLiteral("exit") : QString::number(it.key())).arg(it.value());
-    out << "fault sweep: " << calls.size() << " I/O calls on Zelmor.db and its side files, " << tried
-        << " points tried (" << (allErrors ? "every fitting error" : "one error per call")
-        << "; per step " << steps.join(QStringLiteral(", ")) << "), " << correct << " ended correctly" << Qt::endl;
+        steps << QStringLiteral("%1: %2")
+                     .arg(it.key() > 10 ? QStringLiteral("exit") : QString::number(it.key()))
+                     .arg(it.value());
+    out << "fault sweep: " << calls.size() << " I/O calls on Zelmor.db and its side files, "
+        << tried << " points tried (" << (allErrors ? "every fitting error" : "one error per call")
+        << "; per step " << steps.join(QStringLiteral(", ")) << "), " << correct
+        << " ended correctly" << Qt::endl;
     return correct == tried ? 0 : 1;
 }

@@ -15,12 +15,13 @@
 
 namespace {
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString errors;
 };
 
-Run runGenerator(const QStringList& arguments)
+Run runGenerator(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(MAKE_POEM_DB), arguments);
@@ -30,21 +31,23 @@ Run runGenerator(const QStringList& arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QByteArray contents(const QString& path)
+QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs SQL on a file through SQLite; an empty string when it worked.
-QString execute(const QString& path, const QString& sql)
+QString execute(const QString &path, const QString &sql)
 {
-    sqlite3* db = nullptr;
+    sqlite3 *db = nullptr;
     QString error;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr)
+        != SQLITE_OK) {
         error = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
-        char* message = nullptr;
+        char *message = nullptr;
         if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
             error = QString::fromUtf8(message);
         sqlite3_free(message);
@@ -55,20 +58,23 @@ QString execute(const QString& path, const QString& sql)
 
 // The first column of the first row of a query on `path`, with `other`
 // attached as "src" when given; null when the query fails.
-QVariant value(const QString& path, const QString& sql, const QString& other = QString())
+QVariant value(const QString &path, const QString &sql, const QString &other = QString())
 {
-    sqlite3* db = nullptr;
+    sqlite3 *db = nullptr;
     QVariant result;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
         && (other.isEmpty()
-            || sqlite3_exec(db, ("ATTACH DATABASE '" + other.toUtf8() + "' AS src").constData(), nullptr, nullptr, nullptr) == SQLITE_OK)) {
-        sqlite3_stmt* stmt = nullptr;
+            || sqlite3_exec(db, ("ATTACH DATABASE '" + other.toUtf8() + "' AS src").constData(),
+                            nullptr, nullptr, nullptr)
+                   == SQLITE_OK)) {
+        sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
             && sqlite3_step(stmt) == SQLITE_ROW) {
             if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
                 result = sqlite3_column_int64(stmt, 0);
             else
-                result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                result = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         }
         sqlite3_finalize(stmt);
     }
@@ -76,7 +82,7 @@ QVariant value(const QString& path, const QString& sql, const QString& other = Q
     return result;
 }
 
-qlonglong number(const QString& path, const QString& sql, const QString& other = QString())
+qlonglong number(const QString &path, const QString &sql, const QString &other = QString())
 {
     const QVariant v = value(path, sql, other);
     return v.isValid() ? v.toLongLong() : -1;
@@ -84,7 +90,8 @@ qlonglong number(const QString& path, const QString& sql, const QString& other =
 
 } // namespace
 
-class TestMakePoemDb : public QObject {
+class TestMakePoemDb : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -106,7 +113,8 @@ private slots:
         const QByteArray bytes = contents(QStringLiteral("first.db"));
         QCOMPARE(bytes.size(), 2260992);
         QVERIFY(bytes == contents(QStringLiteral("second.db")));
-        QVERIFY2(bytes == contents(QStringLiteral(ZELMOR_DB_FILE)), "the build's generated collection differs from a fresh one");
+        QVERIFY2(bytes == contents(QStringLiteral(ZELMOR_DB_FILE)),
+                 "the build's generated collection differs from a fresh one");
     }
 
     void generatorReplacesAnOldFile()
@@ -116,14 +124,16 @@ private slots:
         old.write(QByteArray(3'000'000, 'x'));
         old.close();
         QCOMPARE(runGenerator({QStringLiteral("poems.db")}).exitCode, 0);
-        QCOMPARE(QFileInfo(QStringLiteral("poems.db")).size(), QFileInfo(QStringLiteral(ZELMOR_DB_FILE)).size());
+        QCOMPARE(QFileInfo(QStringLiteral("poems.db")).size(),
+                 QFileInfo(QStringLiteral(ZELMOR_DB_FILE)).size());
     }
 
     void generatorFailsWhereItCannotWrite()
     {
         const Run run = runGenerator({QStringLiteral("no-such-folder/poems.db")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errors.contains(QStringLiteral("unable to open database file")), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("unable to open database file")),
+                 qPrintable(run.errors));
     }
 
     void verifyNamesTheBrokenProperty_data()
@@ -131,25 +141,33 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("property");
         // Each row breaks one thing in a copy of the generated collection.
-        QTest::newRow("a key missing") << "DELETE FROM tbl_Data WHERE AZ = 3300" << "AZ runs from 3178 to 3583 without a gap";
-        QTest::newRow("an index") << "CREATE INDEX ByTitle ON tbl_Data (CIM)"
-                                  << "schema holds the tables tbl_Data and sqlite_sequence and nothing else";
-        QTest::newRow("a NULL date note") << "UPDATE tbl_Data SET DATUM = NULL WHERE AZ = (SELECT min(AZ) FROM tbl_Data WHERE DATUM = '')"
+        QTest::newRow("a key missing") << "DELETE FROM tbl_Data WHERE AZ = 3300"
+                                       << "AZ runs from 3178 to 3583 without a gap";
+        QTest::newRow("an index")
+            << "CREATE INDEX ByTitle ON tbl_Data (CIM)"
+            << "schema holds the tables tbl_Data and sqlite_sequence and nothing else";
+        QTest::newRow("a NULL date note") << "UPDATE tbl_Data SET DATUM = NULL WHERE AZ = (SELECT "
+                                             "min(AZ) FROM tbl_Data WHERE DATUM = '')"
                                           << "DATUM is the empty text in 30 rows";
-        QTest::newRow("write-ahead log") << "PRAGMA journal_mode = WAL" << "header file format numbers (bytes 18/19) are 1/1";
+        QTest::newRow("write-ahead log") << "PRAGMA journal_mode = WAL"
+                                         << "header file format numbers (bytes 18/19) are 1/1";
         QTest::newRow("LF in a CR LF row")
             << "UPDATE tbl_Data SET VERS = replace(VERS, char(13, 10), char(10)) WHERE AZ = "
                "(SELECT min(AZ) FROM tbl_Data WHERE instr(VERS, char(13)))"
             << "VERS lines end in CR LF in 395 rows and in LF in 11";
         QTest::newRow("a straight apostrophe")
-            << "UPDATE tbl_Data SET VERS = replace(VERS, '’', '''') WHERE AZ = (SELECT min(AZ) FROM tbl_Data WHERE instr(VERS, '’'))"
+            << "UPDATE tbl_Data SET VERS = replace(VERS, '’', '''') WHERE AZ = (SELECT min(AZ) "
+               "FROM tbl_Data WHERE instr(VERS, '’'))"
             << "no straight apostrophe, straight double quote or % in any text";
         QTest::newRow("one more bee")
-            << "UPDATE tbl_Data SET VERS = VERS || ' méh' WHERE AZ = (SELECT min(AZ) FROM tbl_Data WHERE NOT VERS LIKE '%méh%')"
+            << "UPDATE tbl_Data SET VERS = VERS || ' méh' WHERE AZ = (SELECT min(AZ) FROM tbl_Data "
+               "WHERE NOT VERS LIKE '%méh%')"
             << "\"méh\" matches 23 rows";
-        QTest::newRow("a title in lower case") << "UPDATE tbl_Data SET CIM = lower(CIM) WHERE AZ = 3178"
-                                               << "CIM is written in capitals";
-        QTest::newRow("free pages") << "DELETE FROM tbl_Data WHERE length(VERS) > 100000" << "header free page count is 0";
+        QTest::newRow("a title in lower case")
+            << "UPDATE tbl_Data SET CIM = lower(CIM) WHERE AZ = 3178"
+            << "CIM is written in capitals";
+        QTest::newRow("free pages") << "DELETE FROM tbl_Data WHERE length(VERS) > 100000"
+                                    << "header free page count is 0";
     }
 
     void verifyNamesTheBrokenProperty()
@@ -157,7 +175,8 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, property);
         QVERIFY(QFile::copy(QStringLiteral(ZELMOR_DB_FILE), QStringLiteral("copy.db")));
-        QVERIFY(QFile::setPermissions(QStringLiteral("copy.db"), QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(
+            QFile::setPermissions(QStringLiteral("copy.db"), QFile::ReadOwner | QFile::WriteOwner));
 
         const Run untouched = runGenerator({QStringLiteral("--verify"), QStringLiteral("copy.db")});
         QCOMPARE(untouched.exitCode, 0);
@@ -167,26 +186,32 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const Run broken = runGenerator({QStringLiteral("--verify"), QStringLiteral("copy.db")});
         QCOMPARE(broken.exitCode, 1);
-        QVERIFY2(broken.errors.contains(QStringLiteral("property does not hold: ") + property), qPrintable(broken.errors));
+        QVERIFY2(broken.errors.contains(QStringLiteral("property does not hold: ") + property),
+                 qPrintable(broken.errors));
     }
 
     void checkTellsWhetherAFileCanServe_data()
     {
-        QTest::addColumn<QByteArray>("content"); // written as the file, or SQL when it starts with "SQL:"
+        QTest::addColumn<QByteArray>(
+            "content"); // written as the file, or SQL when it starts with "SQL:"
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("text file") << QByteArray("Zelmor versei\n") << 1 << "not an SQLite 3 database";
+        QTest::newRow("text file")
+            << QByteArray("Zelmor versei\n") << 1 << "not an SQLite 3 database";
         QTest::newRow("empty file") << QByteArray() << 1 << "not an SQLite 3 database";
         QTest::newRow("SQLite header, garbage after")
             << QByteArray("SQLite format 3").append('\0').append(QByteArray(5000, '\x7f')) << 1
             << "not a readable SQLite 3 database";
-        QTest::newRow("SQLite without tbl_Data") << QByteArray("SQL:CREATE TABLE Poems (Title TEXT)") << 1
-                                                 << "the SQLite 3 database has no table tbl_Data";
-        QTest::newRow("tbl_Data as a view") << QByteArray("SQL:CREATE VIEW tbl_Data AS SELECT 1 AS CIM") << 1
-                                            << "the SQLite 3 database has no table tbl_Data";
+        QTest::newRow("SQLite without tbl_Data")
+            << QByteArray("SQL:CREATE TABLE Poems (Title TEXT)") << 1
+            << "the SQLite 3 database has no table tbl_Data";
+        QTest::newRow("tbl_Data as a view")
+            << QByteArray("SQL:CREATE VIEW tbl_Data AS SELECT 1 AS CIM") << 1
+            << "the SQLite 3 database has no table tbl_Data";
         // A maker's collection need not have the bundled one's shape.
         QTest::newRow("maker's own small collection")
-            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM TEXT, VERS TEXT, DATUM TEXT, FOTO BLOB, AZ INTEGER PRIMARY KEY);"
+            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM TEXT, VERS TEXT, DATUM TEXT, FOTO BLOB, "
+                          "AZ INTEGER PRIMARY KEY);"
                           "INSERT INTO tbl_Data VALUES ('EGY', 'EGY\n\nvers', '', NULL, 1)")
             << 0 << "";
     }
@@ -197,7 +222,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         if (content.startsWith("SQL:")) {
-            const QString error = execute(QStringLiteral("maker.db"), QString::fromUtf8(content.mid(4)));
+            const QString error = execute(QStringLiteral("maker.db"),
+                                          QString::fromUtf8(content.mid(4)));
             QVERIFY2(error.isEmpty(), qPrintable(error));
         } else {
             QFile file(QStringLiteral("maker.db"));
@@ -209,7 +235,8 @@ private slots:
         if (message.isEmpty())
             QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
         else
-            QVERIFY2(run.errors.contains(QStringLiteral("maker.db: ") + message), qPrintable(run.errors));
+            QVERIFY2(run.errors.contains(QStringLiteral("maker.db: ") + message),
+                     qPrintable(run.errors));
     }
 
     void checkAcceptsTheBundledCollection()
@@ -223,14 +250,16 @@ private slots:
     {
         const Run run = runGenerator({QStringLiteral("--check"), QStringLiteral("absent.db")});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errors.contains(QStringLiteral("absent.db: no such file")), qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("absent.db: no such file")),
+                 qPrintable(run.errors));
     }
 
     void repeatMakesALargerCollectionOfTheSameShape()
     {
         const QString source = QStringLiteral(ZELMOR_DB_FILE);
         const QByteArray before = contents(source);
-        const Run run = runGenerator({QStringLiteral("--repeat"), QStringLiteral("3"), source, QStringLiteral("big.db")});
+        const Run run = runGenerator(
+            {QStringLiteral("--repeat"), QStringLiteral("3"), source, QStringLiteral("big.db")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
         QVERIFY2(contents(source) == before, "the source collection was changed");
@@ -239,26 +268,32 @@ private slots:
         const QString big = QStringLiteral("big.db");
         const qlonglong rows = number(source, QStringLiteral("SELECT count(*) FROM tbl_Data"));
         const qlonglong first = number(source, QStringLiteral("SELECT min(AZ) FROM tbl_Data"));
-        const qlonglong span = number(source, QStringLiteral("SELECT max(AZ) FROM tbl_Data")) - first + 1;
+        const qlonglong span = number(source, QStringLiteral("SELECT max(AZ) FROM tbl_Data"))
+                               - first + 1;
         QVERIFY(rows > 0);
         QCOMPARE(number(big, QStringLiteral("SELECT count(*) FROM tbl_Data")), 3 * rows);
         QCOMPARE(number(big, QStringLiteral("SELECT min(AZ) FROM tbl_Data")), first);
         QCOMPARE(number(big, QStringLiteral("SELECT max(AZ) FROM tbl_Data")), first + 3 * span - 1);
-        QCOMPARE(number(big, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tbl_Data'")),
-                 first + 3 * span - 1);
+        QCOMPARE(
+            number(big, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'tbl_Data'")),
+            first + 3 * span - 1);
 
         // Every copy holds the source's rows unchanged, keys moved on by a whole span.
-        const QString same = QStringLiteral(
-            "SELECT count(*) FROM tbl_Data b JOIN src.tbl_Data s ON b.AZ = s.AZ + %1 * ((b.AZ - %2) / %1) "
-            "WHERE b.CIM IS s.CIM AND b.VERS IS s.VERS AND b.DATUM IS s.DATUM AND b.FOTO IS s.FOTO");
+        const QString same = QStringLiteral("SELECT count(*) FROM tbl_Data b JOIN src.tbl_Data s "
+                                            "ON b.AZ = s.AZ + %1 * ((b.AZ - %2) / %1) "
+                                            "WHERE b.CIM IS s.CIM AND b.VERS IS s.VERS AND b.DATUM "
+                                            "IS s.DATUM AND b.FOTO IS s.FOTO");
         QCOMPARE(number(big, same.arg(span).arg(first), source), 3 * rows);
 
         // Same schema, page size and stored order; no free pages.
-        const QString schema = QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), ';') FROM sqlite_master");
+        const QString schema = QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || "
+                                              "ifnull(sql, ''), ';') FROM sqlite_master");
         QCOMPARE(value(big, schema).toString(), value(source, schema).toString());
         QCOMPARE(number(big, QStringLiteral("PRAGMA page_size")), 4096);
         QCOMPARE(number(big, QStringLiteral("PRAGMA freelist_count")), 0);
-        QCOMPARE(number(big, QStringLiteral("SELECT count(*) FROM (SELECT AZ, lag(AZ) OVER () AS prev FROM tbl_Data) WHERE AZ <= prev")), 0);
+        QCOMPARE(number(big, QStringLiteral("SELECT count(*) FROM (SELECT AZ, lag(AZ) OVER () AS "
+                                            "prev FROM tbl_Data) WHERE AZ <= prev")),
+                 0);
     }
 
     void repeatRefusesWrongUse_data()
@@ -266,10 +301,19 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         const QString source = QStringLiteral(ZELMOR_DB_FILE);
-        QTest::newRow("no copies") << QStringList{QStringLiteral("--repeat"), QStringLiteral("0"), source, QStringLiteral("out.db")} << 2;
-        QTest::newRow("not a number") << QStringList{QStringLiteral("--repeat"), QStringLiteral("10x"), source, QStringLiteral("out.db")} << 2;
-        QTest::newRow("no output") << QStringList{QStringLiteral("--repeat"), QStringLiteral("10"), source} << 2;
-        QTest::newRow("missing source") << QStringList{QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("absent.db"), QStringLiteral("out.db")} << 1;
+        QTest::newRow("no copies") << QStringList{QStringLiteral("--repeat"), QStringLiteral("0"),
+                                                  source, QStringLiteral("out.db")}
+                                   << 2;
+        QTest::newRow("not a number")
+            << QStringList{QStringLiteral("--repeat"), QStringLiteral("10x"), source,
+                           QStringLiteral("out.db")}
+            << 2;
+        QTest::newRow("no output")
+            << QStringList{QStringLiteral("--repeat"), QStringLiteral("10"), source} << 2;
+        QTest::newRow("missing source")
+            << QStringList{QStringLiteral("--repeat"), QStringLiteral("2"),
+                           QStringLiteral("absent.db"), QStringLiteral("out.db")}
+            << 1;
     }
 
     void repeatRefusesWrongUse()

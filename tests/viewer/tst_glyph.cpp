@@ -96,7 +96,7 @@ private slots:
             char &byte = b[pixels + storedRow * 16 + x / 2];
             byte = char(x % 2 == 0 ? (byte & 0x0f) | index << 4 : (byte & 0xf0) | index);
         };
-        setIndex(0, 15, 9);  // bottom-up: stored last row is the top row
+        setIndex(0, 15, 9); // bottom-up: stored last row is the top row
         setIndex(31, 0, 0);
         auto glyph = Glyph::fromBmp(b);
         QVERIFY(glyph);
@@ -119,8 +119,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = resourceBytes(":/glyphs/foto.bmp");
-        auto with32 = [&](int at, quint32 v) { QByteArray b = good; put32(b, at, v); return b; };
-        auto with16 = [&](int at, quint16 v) { QByteArray b = good; put16(b, at, v); return b; };
+        auto with32 = [&](int at, quint32 v) {
+            QByteArray b = good;
+            put32(b, at, v);
+            return b;
+        };
+        auto with16 = [&](int at, quint16 v) {
+            QByteArray b = good;
+            put16(b, at, v);
+            return b;
+        };
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated") << good.left(373);
         QTest::newRow("header only") << good.left(54);
@@ -185,7 +193,8 @@ private slots:
         QStyleOptionButton opt;
         opt.initFrom(&button);
         opt.rect = button.rect();
-        const QRect area = button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &button);
+        const QRect area = button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt,
+                                                          &button);
         const int left = area.left() + (area.width() - (16 + 4 + textWidth)) / 2;
         const int top = area.top() + area.height() / 2 - 8;
 

@@ -8,8 +8,8 @@
 
 #include "TDBGrid.h"
 #include "TDBGridIndicator.h"
-#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
+#include "TDBGridTitles.h"
 #include "ViewerFixture.h"
 
 class TestGrid : public QObject
@@ -58,14 +58,17 @@ private slots:
     {
         const TDBGridModel *m = grid->gridModel();
         QCOMPARE(m->columnCount(), 2);
-        QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Cím"));
-        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Készült"));
+        QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Cím"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Készült"));
         QVERIFY(m->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         QCOMPARE(grid->titles()->sectionSize(0), 410);
         QCOMPARE(grid->titles()->sectionSize(1), 220);
         QCOMPARE(m->rowCount(), 50); // only what the open fetched
         QCOMPARE(m->index(0, 0).data().toString(), q().value(0, q().fieldIndex("CIM")).toString());
-        QCOMPARE(m->index(0, 1).data().toString(), q().value(0, q().fieldIndex("DATUM")).toString());
+        QCOMPARE(m->index(0, 1).data().toString(),
+                 q().value(0, q().fieldIndex("DATUM")).toString());
         QCOMPARE(grid->currentIndex().row(), 0);
         QCOMPARE(grid->indicator()->markedRow(), 0);
         QVERIFY(m->headerData(0, Qt::Vertical, Qt::DisplayRole).toString().isEmpty());
@@ -198,8 +201,10 @@ private slots:
         QTest::newRow("Up on first") << 0 << 0 << int(Qt::Key_Up) << 0 << 0 << 0;
         QTest::newRow("PageDown") << 0 << 0 << int(Qt::Key_PageDown) << 0 << -1 << 0;
         QTest::newRow("PageUp near top") << 3 << 0 << int(Qt::Key_PageUp) << 0 << 0 << 0;
-        QTest::newRow("Ctrl+End") << 0 << 1 << int(Qt::Key_End) << int(Qt::ControlModifier) << 405 << 1;
-        QTest::newRow("Ctrl+Home") << 200 << 0 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << 0;
+        QTest::newRow("Ctrl+End") << 0 << 1 << int(Qt::Key_End) << int(Qt::ControlModifier) << 405
+                                  << 1;
+        QTest::newRow("Ctrl+Home")
+            << 200 << 0 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0 << 0;
         QTest::newRow("Right") << 2 << 0 << int(Qt::Key_Right) << 0 << 2 << 1;
         QTest::newRow("Right at end") << 2 << 1 << int(Qt::Key_Right) << 0 << 2 << 1;
         QTest::newRow("Left") << 2 << 1 << int(Qt::Key_Left) << 0 << 2 << 0;
@@ -207,9 +212,11 @@ private slots:
         QTest::newRow("Home") << 2 << 1 << int(Qt::Key_Home) << 0 << 2 << 0;
         QTest::newRow("Tab") << 2 << 0 << int(Qt::Key_Tab) << 0 << 2 << 1;
         QTest::newRow("Tab wraps") << 2 << 1 << int(Qt::Key_Tab) << 0 << 3 << 0;
-        QTest::newRow("Shift+Tab wraps") << 2 << 0 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << 1;
+        QTest::newRow("Shift+Tab wraps")
+            << 2 << 0 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << 1;
         QTest::newRow("Tab on last cell") << 405 << 1 << int(Qt::Key_Tab) << 0 << 405 << 1;
-        QTest::newRow("Shift+Tab on first cell") << 0 << 0 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 0 << 0;
+        QTest::newRow("Shift+Tab on first cell")
+            << 0 << 0 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 0 << 0;
     }
 
     void navigationKeys()
@@ -245,12 +252,12 @@ private slots:
     void wheelMovesTheCurrentRow()
     {
         const QPoint at = cellCentre(2, 0);
-        QWheelEvent down(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -240),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent down(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &down);
         QCOMPARE(q().recNo(), 2);
-        QWheelEvent up(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, 120),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent up(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &up);
         QCOMPARE(q().recNo(), 1);
         QCOMPARE(grid->currentIndex().row(), 1);
@@ -350,7 +357,8 @@ private slots:
             at = QPoint(100, target->height() - 10);
             QVERIFY(!grid->indexAt(at).isValid());
         } else if (where == QLatin1String("corner")) {
-            const auto corners = grid->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+            const auto corners = grid->findChildren<QAbstractButton *>(QString(),
+                                                                       Qt::FindDirectChildrenOnly);
             QCOMPARE(corners.size(), 1);
             target = corners.first();
             at = target->rect().center();

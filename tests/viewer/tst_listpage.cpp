@@ -14,14 +14,14 @@
 
 #include "Hint.h"
 #include "SearchStatement.h"
+#include "StartedForms.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
 #include "TDBGridIndicator.h"
-#include "TDBGridTitles.h"
 #include "TDBGridModel.h"
+#include "TDBGridTitles.h"
 #include "TDBNavigator.h"
 #include "TFDQuery.h"
-#include "StartedForms.h"
 
 class TestListPage : public QObject
 {
@@ -53,8 +53,7 @@ private:
 
     // Double clicks at `at` in `target`; `inside` runs in the viewer's loop,
     // after which the viewer is closed.
-    Seen doubleClick(QWidget *target, QPoint at,
-                     const std::function<void()> &inside = {})
+    Seen doubleClick(QWidget *target, QPoint at, const std::function<void()> &inside = {})
     {
         return open(
             [&] {
@@ -78,7 +77,9 @@ private:
             seen.fotoEnabled = form2->BitBtn1->isEnabled();
             seen.felolvasEnabled = form2->BitBtn2->isEnabled();
             for (int i = 0; i < 4; ++i)
-                seen.navigator += form2->DBNavigator1->button(TDBNavigator::Button(i))->isEnabled() ? '1' : '0';
+                seen.navigator += form2->DBNavigator1->button(TDBNavigator::Button(i))->isEnabled()
+                                      ? '1'
+                                      : '0';
             if (inside)
                 inside();
             if (modal)
@@ -111,8 +112,9 @@ private slots:
     {
         QCOMPARE(grid()->parentWidget(), form1->TabSheet1);
         QCOMPARE(grid()->geometry(), QRect(3, 3, 667, 479));
-        QCOMPARE(hint::of(grid()),
-                 QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
+        QCOMPARE(
+            hint::of(grid()),
+            QStringLiteral("Dupla klikk: megtekintés.|Dupla klikk: aktuális tétel megtekintése."));
         QVERIFY(grid()->toolTip().isEmpty());
         QCOMPARE(grid()->gridModel()->rowCount(), 50);
         QCOMPARE(q().recNo(), 0);
@@ -154,17 +156,15 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             form2->BitBtn1->setEnabled(true);
             form2->BitBtn2->setEnabled(true);
-            const Seen seen = where == QLatin1String("Return") || where == QLatin1String("Enter")
-                                  ? open([&] {
-                                        grid()->setFocus();
-                                        QTest::keyClick(grid(), where == QLatin1String("Return")
-                                                                    ? Qt::Key_Return
-                                                                    : Qt::Key_Enter,
-                                                        where == QLatin1String("Enter")
-                                                            ? Qt::KeypadModifier
-                                                            : Qt::NoModifier);
-                                    })
-                                  : doubleClick(target, at);
+            const Seen seen =
+                where == QLatin1String("Return") || where == QLatin1String("Enter") ? open([&] {
+                    grid()->setFocus();
+                    QTest::keyClick(
+                        grid(), where == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter,
+                        where == QLatin1String("Enter") ? Qt::KeypadModifier : Qt::NoModifier);
+                })
+                                                                                    : doubleClick(
+                                                                                        target, at);
             QVERIFY(seen.modal);
             QCOMPARE(seen.title, title);
             QVERIFY(!seen.fotoEnabled);

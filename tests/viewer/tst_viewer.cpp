@@ -34,7 +34,8 @@ QString field(TFDQuery &q, const char *name)
 // A stored text as the memo shows it: CR LF, LF and CR each one line break.
 QString asShown(QString text)
 {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 // What the memo holds, character for character: its paragraphs joined by
@@ -51,7 +52,8 @@ QString sqlText(const QString &text)
     QString run;
     for (const QChar c : text) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            parts << QLatin1Char('\'') + run + QLatin1Char('\'') << QStringLiteral("char(%1)").arg(c.unicode());
+            parts << QLatin1Char('\'') + run + QLatin1Char('\'')
+                  << QStringLiteral("char(%1)").arg(c.unicode());
             run.clear();
         } else {
             run += c;
@@ -77,7 +79,8 @@ private:
     QString enabledButtons()
     {
         QString s;
-        for (auto b : {TDBNavigator::First, TDBNavigator::Prior, TDBNavigator::Next, TDBNavigator::Last})
+        for (auto b :
+             {TDBNavigator::First, TDBNavigator::Prior, TDBNavigator::Next, TDBNavigator::Last})
             s += nav(b)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
@@ -132,8 +135,9 @@ private slots:
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
-        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                           | Qt::WindowContextHelpButtonHint)));
+        QVERIFY(!(flags
+                  & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                     | Qt::WindowContextHelpButtonHint)));
         QCOMPARE(form->parentWidget(), owner.get());
         QVERIFY(form->isHidden());
         QVERIFY(form->Memo1->isReadOnly());
@@ -243,21 +247,31 @@ private slots:
     void navigatorFlags_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("clicks"); // F, P, N, L
+        QTest::addColumn<QString>("clicks");  // F, P, N, L
         QTest::addColumn<QString>("enabled"); // First Prior Next Last
         QTest::addColumn<int>("row");
         const QString all = QStringLiteral("Select * from tbl_Data");
         const QString one = QStringLiteral("Select * from tbl_Data where AZ = 3300");
-        QTest::newRow("after open") << all << "" << "0011" << 0;
-        QTest::newRow("next") << all << "N" << "1111" << 1;
-        QTest::newRow("last") << all << "L" << "1100" << 405;
-        QTest::newRow("last then prior") << all << "LP" << "1111" << 404;
-        QTest::newRow("next then first") << all << "NF" << "0011" << 0;
-        QTest::newRow("next then prior") << all << "NP" << "1111" << 0;
-        QTest::newRow("prior on first row") << all << "NPP" << "0011" << 0;
-        QTest::newRow("one row, open") << one << "" << "0011" << 0;
-        QTest::newRow("one row, next") << one << "N" << "1100" << 0;
-        QTest::newRow("one row, last") << one << "L" << "1100" << 0;
+        QTest::newRow("after open") << all << ""
+                                    << "0011" << 0;
+        QTest::newRow("next") << all << "N"
+                              << "1111" << 1;
+        QTest::newRow("last") << all << "L"
+                              << "1100" << 405;
+        QTest::newRow("last then prior") << all << "LP"
+                                         << "1111" << 404;
+        QTest::newRow("next then first") << all << "NF"
+                                         << "0011" << 0;
+        QTest::newRow("next then prior") << all << "NP"
+                                         << "1111" << 0;
+        QTest::newRow("prior on first row") << all << "NPP"
+                                            << "0011" << 0;
+        QTest::newRow("one row, open") << one << ""
+                                       << "0011" << 0;
+        QTest::newRow("one row, next") << one << "N"
+                                       << "1100" << 0;
+        QTest::newRow("one row, last") << one << "L"
+                                       << "1100" << 0;
     }
 
     void navigatorFlags()
@@ -270,8 +284,10 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         for (const QChar c : clicks) {
-            const auto which = c == 'F' ? TDBNavigator::First : c == 'P' ? TDBNavigator::Prior
-                             : c == 'N' ? TDBNavigator::Next : TDBNavigator::Last;
+            const auto which = c == 'F'   ? TDBNavigator::First
+                               : c == 'P' ? TDBNavigator::Prior
+                               : c == 'N' ? TDBNavigator::Next
+                                          : TDBNavigator::Last;
             QVERIFY(nav(which)->isEnabled());
             QTest::mouseClick(nav(which), Qt::LeftButton);
         }
@@ -339,7 +355,7 @@ private slots:
         const int afterRelease = moves.count();
         QCOMPARE(afterRelease, whileHeld + 1); // the release is the click
         QCoreApplication::processEvents();
-        QCOMPARE(moves.count(), afterRelease);  // and nothing after it
+        QCOMPARE(moves.count(), afterRelease); // and nothing after it
         form->close();
     }
 
@@ -347,19 +363,26 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("CR LF") << "A\r\nB\r\n\r\nC" << "A\nB\n\nC";
-        QTest::newRow("LF") << "A\nB\n\nC" << "A\nB\n\nC";
-        QTest::newRow("CR") << "A\rB\r\rC" << "A\nB\n\nC";
-        QTest::newRow("LF CR is two") << "A\n\rB" << "A\n\nB";
-        QTest::newRow("trailing") << "A\r\n" << "A\n";
-        QTest::newRow("none") << "A" << "A";
+        QTest::newRow("CR LF") << "A\r\nB\r\n\r\nC"
+                               << "A\nB\n\nC";
+        QTest::newRow("LF") << "A\nB\n\nC"
+                            << "A\nB\n\nC";
+        QTest::newRow("CR") << "A\rB\r\rC"
+                            << "A\nB\n\nC";
+        QTest::newRow("LF CR is two") << "A\n\rB"
+                                      << "A\n\nB";
+        QTest::newRow("trailing") << "A\r\n"
+                                  << "A\n";
+        QTest::newRow("none") << "A"
+                              << "A";
     }
 
     void lineBreaks()
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        fx->reopen(QStringLiteral("Select 'Cím' as CIM, %1 as VERS, '' as DATUM").arg(sqlText(stored)));
+        fx->reopen(
+            QStringLiteral("Select 'Cím' as CIM, %1 as VERS, '' as DATUM").arg(sqlText(stored)));
         QCOMPARE(field(q(), "VERS"), stored);
         QCOMPARE(held(form->Memo1), shown);
         QCOMPARE(form->Memo1->blockCount(), shown.count(QLatin1Char('\n')) + 1);
@@ -460,8 +483,14 @@ private slots:
         QVERIFY2(qAbs(first.center().x() - area.center().x()) <= 1
                      && qAbs(first.center().y() - area.center().y()) <= 1,
                  qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
-                                .arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())
-                                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+                                .arg(first.x())
+                                .arg(first.y())
+                                .arg(first.width())
+                                .arg(first.height())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
         QPoint second;
         QVERIFY(showModal([&](QWidget *w) { second = w->pos(); }));
         QCOMPARE(second, QPoint(40, 50));
