@@ -178,16 +178,9 @@ QTranslator *TApplication::loadQtTranslations(const QLocale &locale)
 
 bool TApplication::registerTahoma()
 {
-#ifdef Q_OS_LINUX
     // The regular face only: Wine's tahomabd.ttf draws the regular strokes
     // at bold widths, so bold text would look lighter than regular text.
     // Bold takes a stand-in instead (see tahoma() in the window code).
     const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
     return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
-#else
-    // Windows has Tahoma of its own, regular and bold. (Under Wine the
-    // Linux path would be found through drive Z: and take the place of the
-    // system's faces.)
-    return false;
-#endif
 }

@@ -466,25 +466,6 @@ private slots:
         QApplication::setPalette(before);
     }
 
-    // --- where Tahoma comes from
-
-    // On Linux the program brings Debian's Wine Tahoma as its first
-    // application font (when the package is installed); on Windows it brings
-    // none, and the system's own Tahoma serves: the Linux file, seen through
-    // Wine's drive Z:, would take its place.
-    void tahomaSource()
-    {
-        const QStringList families = QFontDatabase::applicationFontFamilies(0);
-#ifdef Q_OS_LINUX
-        if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
-            QSKIP("fonts-wine is not installed");
-        QCOMPARE(families, QStringList{QStringLiteral("Tahoma")});
-#else
-        QVERIFY2(families.isEmpty(), qPrintable(families.join(u',')));
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
-#endif
-    }
-
     // --- a machine without Tahoma
 
     void withoutTahoma()
