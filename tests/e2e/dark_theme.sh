@@ -12,10 +12,7 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 
-shots=${E2E_SHOTS:?E2E_SHOTS names the directory for the screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_folders
 
 # A theme that is not there would be skipped silently by Qt.
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS) || fail "no qtpaths6"

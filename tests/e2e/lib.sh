@@ -30,6 +30,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# e2e_folders: $shots, the folder for the screenshots (E2E_SHOTS, made if
+# missing), and $work, a scratch folder removed with the rest on exit.
+e2e_folders() {
+  shots=${E2E_SHOTS:?E2E_SHOTS names the directory for the screenshots}
+  mkdir -p "$shots"
+  work=$(mktemp -d)
+  trap 'e2e_cleanup; rm -rf "$work"' EXIT
+}
+
 # display_free N: no server of ours (lock file) and no server anywhere on
 # this network namespace (abstract socket) has display N. Other sandboxes
 # may share the abstract sockets without sharing /tmp, so the lock file

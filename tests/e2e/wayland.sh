@@ -10,10 +10,7 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 
-shots=${E2E_SHOTS:?E2E_SHOTS names the directory for the screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+e2e_folders
 unset DISPLAY
 export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=zelmor-e2e
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/app" "$work/shots"
