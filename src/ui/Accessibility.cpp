@@ -1,6 +1,8 @@
 #include "Accessibility.h"
 
 #include "LineEditAccessible.h"
+#include "TDBGrid.h"
+#include "TDBGridAccessible.h"
 #include "TLabel.h"
 #include "TPanel.h"
 
@@ -65,6 +67,8 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TLabel"))
         return new LabelAccessible(static_cast<TLabel *>(object));
+    if (className == QLatin1String("TDBGrid"))
+        return new TDBGridAccessible(static_cast<TDBGrid *>(object));
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("TPanel"))

@@ -1,11 +1,13 @@
 // The poem list grid on its own: rows on demand, following the query,
 // keys, wheel, double clicks and the user's column layout.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Accessibility.h"
 #include "TDBGrid.h"
 #include "TDBGridIndicator.h"
 #include "TDBGridModel.h"
@@ -32,7 +34,12 @@ private:
         return r.isValid() && grid->viewport()->rect().contains(r);
     }
 
+    QAccessibleInterface *accessibleGrid() { return QAccessible::queryAccessibleInterface(grid); }
+    QString title(int row) { return q().value(row, q().fieldIndex(QStringLiteral("CIM"))).toString(); }
+
 private slots:
+    void initTestCase() { accessibility::install(); }
+
     void init()
     {
         fx = std::make_unique<ViewerFixture>();
@@ -376,6 +383,92 @@ private slots:
         // The right button never opens.
         QTest::mouseDClick(target, Qt::RightButton, {}, at);
         QCOMPARE(spy.count(), opens);
+    }
+
+    // A screen reader is told the whole result set, not the block fetched
+    // so far; a cell of a row not fetched yet is fetched when asked for.
+    void accessibleTableTellsTheWholeSet_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("beyondFirstBlock");
+        QTest::newRow("all") << QString() << true;
+        QTest::newRow("some") << QStringLiteral(" where CIM like '%cs%'") << false;
+        QTest::newRow("none") << QStringLiteral(" where CIM like '%qqqq%'") << false;
+    }
+
+    void accessibleTableTellsTheWholeSet()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, beyondFirstBlock);
+        const QString sql = QStringLiteral("Select * from tbl_Data") + where;
+        fx->reopen(sql);
+        TFDQuery probe(fx->connection);
+        probe.setSQL(sql);
+        probe.open();
+        probe.fetchAll();
+        const int all = probe.fetchedCount();
+        const QString lastTitle =
+            all ? probe.value(all - 1, probe.fieldIndex(QStringLiteral("CIM"))).toString()
+                : QString();
+        probe.close();
+
+        const int fetched = grid->gridModel()->rowCount();
+        QCOMPARE(fetched < all, beyondFirstBlock);
+        QAccessibleInterface *table = accessibleGrid();
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QVERIFY(cells);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(cells->rowCount(), all);
+        QCOMPARE(cells->columnCount(), 2);
+        QCOMPARE(table->childCount(), (all + 1) * 3); // titles and indicators too
+        QCOMPARE(grid->gridModel()->rowCount(), fetched); // counted, not fetched
+        QVERIFY(!cells->cellAt(all, 0));
+        QVERIFY(!table->child(table->childCount()));
+        QCOMPARE(table->child(1)->text(QAccessible::Name), QStringLiteral("Cím"));
+        QCOMPARE(table->child(2)->role(), QAccessible::ColumnHeader);
+        if (all == 0)
+            return;
+
+        QAccessibleInterface *last = cells->cellAt(all - 1, 0);
+        QVERIFY(last);
+        QCOMPARE(grid->gridModel()->rowCount(), all);
+        QCOMPARE(last->text(QAccessible::Name), lastTitle);
+        QCOMPARE(last->role(), QAccessible::Cell);
+        QCOMPARE(last->parent(), table);
+        const int index = table->indexOfChild(last);
+        QCOMPARE(index, all * 3 + 1);
+        QCOMPARE(table->child(index), last);
+        QAccessibleTableCellInterface *place = last->tableCellInterface();
+        QVERIFY(place);
+        QCOMPARE(place->rowIndex(), all - 1);
+        QCOMPARE(place->columnIndex(), 0);
+        QCOMPARE(place->columnHeaderCells().value(0)->text(QAccessible::Name),
+                 QStringLiteral("Cím"));
+        QCOMPARE(place->rowHeaderCells().value(0)->role(), QAccessible::RowHeader);
+    }
+
+    // The focused child is the current row's cell, and only while the grid
+    // has the focus; a reopened set tells its own rows.
+    void accessibleFocusFollowsTheCurrentRow()
+    {
+        QAccessibleInterface *table = accessibleGrid();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QAccessibleInterface *focused = table->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), title(2));
+        QVERIFY(focused->state().focused);
+        QCOMPARE(focused->tableCellInterface()->rowIndex(), 2);
+        grid->clearFocus();
+        QVERIFY(!focused->state().focused);
+
+        const QString before = title(5);
+        QCOMPARE(table->tableInterface()->cellAt(5, 0)->text(QAccessible::Name), before);
+        fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > (select AZ from tbl_Data "
+                                  "order by AZ limit 1 offset 3)"));
+        QCOMPARE(table->tableInterface()->rowCount(), 402);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), before);
+        QCOMPARE(table->focusChild()->text(QAccessible::Name), title(0));
     }
 };
 
