@@ -35,7 +35,10 @@ private:
     }
 
     QAccessibleInterface *accessibleGrid() { return QAccessible::queryAccessibleInterface(grid); }
-    QString title(int row) { return q().value(row, q().fieldIndex(QStringLiteral("CIM"))).toString(); }
+    QString title(int row)
+    {
+        return q().value(row, q().fieldIndex(QStringLiteral("CIM"))).toString();
+    }
 
 private slots:
     void initTestCase() { accessibility::install(); }
@@ -420,7 +423,7 @@ private slots:
         QCOMPARE(table->role(), QAccessible::Table);
         QCOMPARE(cells->rowCount(), all);
         QCOMPARE(cells->columnCount(), 2);
-        QCOMPARE(table->childCount(), (all + 1) * 3); // titles and indicators too
+        QCOMPARE(table->childCount(), (all + 1) * 3);     // titles and indicators too
         QCOMPARE(grid->gridModel()->rowCount(), fetched); // counted, not fetched
         QVERIFY(!cells->cellAt(all, 0));
         QVERIFY(!table->child(table->childCount()));

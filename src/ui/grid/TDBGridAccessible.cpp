@@ -177,7 +177,8 @@ private:
 
 } // namespace
 
-TDBGridAccessible::TDBGridAccessible(TDBGrid *grid) : QAccessibleObject(grid) {}
+TDBGridAccessible::TDBGridAccessible(TDBGrid *grid) : QAccessibleObject(grid)
+{}
 
 TDBGridAccessible::~TDBGridAccessible()
 {
@@ -249,7 +250,7 @@ QAccessibleInterface *TDBGridAccessible::child(int index) const
         m_children.remove(index);
     }
 
-    const int row = index / stride() - 1; // -1: the title row
+    const int row = index / stride() - 1;    // -1: the title row
     const int column = index % stride() - 1; // -1: the indicator column
     GridPart::Kind kind = GridPart::Cell;
     if (row < 0)
