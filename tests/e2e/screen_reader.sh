@@ -28,6 +28,8 @@ if [ -z "${E2E_SESSION_HOME:-}" ]; then
 fi
 
 . "$(dirname "$0")/lib.sh"
+/usr/bin/python3 -c "import orca.orca, pyatspi" 2>/dev/null ||
+  fail "Orca and its AT-SPI bindings are missing (scripts/install-deps test)"
 e2e_folders
 factor=${E2E_TIME_FACTOR:-1}
 
