@@ -2,8 +2,8 @@
 # End to end with a real screen reader: Debian's Orca, speaking to nothing,
 # hears the program under Xvfb while a scripted keyboard walk goes through
 # it as a blind user would: the window title, the page tabs, the grid with
-# its current row, Enter opening the viewer, a navigator press and the list
-# following it, the phrase box with Ctrl+Left and Ctrl+Right (the program
+# its current row, Enter opening the viewer, reading on and a navigator
+# press (the poem it moves to) with the list following it, the phrase box with Ctrl+Left and Ctrl+Right (the program
 # stays responsive), the search with its hit count read by Orca's flat
 # review, and the exit question. Each step asserts what Orca says, read
 # from its debug log after the step's mark.
@@ -32,6 +32,8 @@ fi
   fail "Orca and its AT-SPI bindings are missing (scripts/install-deps test)"
 e2e_folders
 factor=${E2E_TIME_FACTOR:-1}
+# Orca's log is kept beside the screenshots: what it heard, and why not.
+trap 'cp -f "$log" "$shots/orca.log" 2>/dev/null; e2e_cleanup; rm -rf "$work"' EXIT
 
 # The collection's first rows, in the program's own order (its list-all
 # statement has no ORDER BY: SQLite's table order, as here).
@@ -84,14 +86,40 @@ settle() {
     fi
   done
 }
-# press WINDOW WHAT PATTERN KEY...: the keys, then hear PATTERN.
+# key KEY: one key, or a chord (ctrl+Left) held as a hand holds it: the
+# modifiers go down first, and the key only once Orca has taken them in.
+# (xdotool's chord comes within a millisecond; when Orca is busy, Qt hands
+# the key over before Orca has seen the modifiers, and Orca takes the
+# caret's move for a plain Left.)
+key() {
+  local keys
+  IFS=+ read -r -a keys <<<"$1"
+  if [ "${#keys[@]}" -gt 1 ]; then
+    xdotool keydown --clearmodifiers "${keys[@]:0:${#keys[@]}-1}"
+    settle
+    xdotool key "${keys[-1]}"
+    xdotool keyup "${keys[@]:0:${#keys[@]}-1}"
+  else
+    xdotool key --clearmodifiers "$1"
+  fi
+}
+# press WINDOW WHAT PATTERN KEY: the window gets the focus and the key,
+# then hear PATTERN.
 press() {
   local id=$1 what=$2 pattern=$3
-  shift 3
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
   settle
   mark
-  send_keys "$id" "$@"
+  key "$4"
   hear "$what" "$pattern"
+}
+# choose WHAT PATTERN KEY: a key for the open menu (its popup has the
+# keyboard; focusing the window again would close it), then hear PATTERN.
+choose() {
+  settle
+  mark
+  key "$3"
+  hear "$1" "$2"
 }
 
 start_x
@@ -137,19 +165,25 @@ press "$main" "Enter on the grid" "^ Találat: dialog $second" Return
 viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
 hear "the viewer's text" "^Vers read only text"
 
-# The navigator takes no focus: it is clicked (Next, the third button).
-# The list follows it: closing the viewer (Alt+F4, openbox's close) tells
-# the grid's row where the navigator stopped.
+# The user reads on (Down: the lines after the title), then clicks the
+# navigator's Next (it takes no focus). The text's caret goes back to the
+# new poem's start and Orca reads that line: the poem it moved to.
+press "$viewer" "reading the poem" "." Down
+press "$viewer" "reading on" "." Down
+settle
+mark
 xdotool mousemove --window "$viewer" 254 473 click 1
+hear "the navigator's Next" "^$third"
+# The list follows: closing the viewer (Alt+F4, openbox's close) tells the
+# grid's row where the navigator stopped.
 press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
 hear "the row the navigator moved to" "^$third"
 find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
 
 # The search page by its menu (Alt+L, K): the focus goes to the phrase box.
-mark
-send_keys "$main" alt+l
-xdotool key --clearmodifiers k
-hear "the search page" "^Keresendő kifejezés: text"
+press "$main" "the menu" "^Lexikon" alt+l
+choose "the search page" "^Keresendő kifejezés: text" k
+settle
 mark
 xdotool type --delay 60 "méh"
 hear "typing" "^h $"
@@ -166,15 +200,11 @@ press "$main" "the search" "^table with [0-9]+ rows 2 columns" space
 
 # Back on the search page, Orca's flat review reads the lines below the
 # phrase box (keypad 9, the next line) until the hit count's.
-mark
-send_keys "$main" alt+l
-xdotool key --clearmodifiers k
-hear "the search page again" "^méh"
+press "$main" "the menu again" "^Lexikon" alt+l
+choose "the search page again" "^méh" k
 press "$main" "flat review" "^méh" KP_Up
 for i in 1 2 3 4; do
-  mark
-  send_keys "$main" KP_Prior
-  hear "the next line" "."
+  press "$main" "the next line" "." KP_Prior
   spoken | grep -q "Keresés eredménye" && break
 done
 hear "the hit count" "^Keresés eredménye /találat/: 23$"
