@@ -21,7 +21,7 @@ if [ -z "${E2E_SESSION_HOME:-}" ]; then
   mkdir -m 700 "$home/runtime"
   E2E_SESSION_HOME=$home HOME=$home XDG_RUNTIME_DIR=$home/runtime \
     XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
-    dbus-run-session -- bash "$0" 2>&1 | grep -v "Failed to set fd limit\|Activating service\|Successfully activated\|SpiRegistry daemon"
+    dbus-run-session -- bash "$0" 2>&1 | grep -v "Failed to set fd limit\|Activating service\|Successfully activated\|SpiRegistry daemon\|QSpiApplication::keyEventError"
   status=${PIPESTATUS[0]}
   rm -rf "$home"
   exit "$status"
