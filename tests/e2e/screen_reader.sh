@@ -3,13 +3,14 @@
 # hears the program under Xvfb while a scripted keyboard walk goes through
 # it as a blind user would: the window title, the page tabs, the grid with
 # its current row, Enter opening the viewer, reading on and a navigator
-# press (the poem it moves to) with the list following it, the phrase box with Ctrl+Left and Ctrl+Right (the program
-# stays responsive), the search with its hit count read by Orca's flat
-# review, and the exit question. Each step asserts what Orca says, read
-# from its debug log after the step's mark.
+# press (the poem it moves to) with the list following it, the phrase box
+# with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
+# with its hit count read by Orca's flat review, and the exit question.
+# Each step asserts what Orca says, read from its debug log after the
+# step's mark.
 #
 # Environment: ZELMOR, XHELPER, ORCA_RUN (orca_run.py); E2E_SHOTS, the
-# directory for the screenshots (none are kept); E2E_TIME_FACTOR stretches
+# directory where Orca's log is left (orca.log); E2E_TIME_FACTOR stretches
 # every wait (default 1).
 set -uo pipefail
 
