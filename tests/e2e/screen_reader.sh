@@ -33,6 +33,7 @@ fi
   fail "Orca and its AT-SPI bindings are missing (scripts/install-deps test)"
 e2e_folders
 factor=${E2E_TIME_FACTOR:-1}
+log=$work/orca.log
 # Orca's log is kept beside the screenshots: what it heard, and why not.
 trap 'cp -f "$log" "$shots/orca.log" 2>/dev/null; e2e_cleanup; rm -rf "$work"' EXIT
 
@@ -46,8 +47,6 @@ title() {
 literal() {
   printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g'
 }
-
-log=$work/orca.log
 
 # mark: what Orca says from now on is what the next `hear` looks at.
 mark() {
