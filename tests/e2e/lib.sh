@@ -86,15 +86,19 @@ start_x() {
 # start_wm: openbox on $DISPLAY, once it manages the screen (it names
 # itself on the root window).
 start_wm() {
-  local i
-  openbox --sm-disable >/dev/null 2>&1 &
+  local i said
+  said=$(mktemp)
+  openbox --sm-disable >"$said" 2>&1 &
   E2E_WM_PID=$!
   for i in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      rm -f "$said"
+      return 0
+    fi
     kill -0 "$E2E_WM_PID" 2>/dev/null || break
     sleep 0.1
   done
-  fail "openbox did not start"
+  fail "openbox did not start on $DISPLAY: $(grep -v 'menu file' "$said" | tail -n 3; rm -f "$said")"
 }
 
 # start_app DIR [COMMAND...]: starts the program (ZELMOR), or COMMAND, with

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -291,6 +292,15 @@ void TDBGrid::focusInEvent(QFocusEvent *event)
     QTableView::focusInEvent(event);
     // A screen reader is told of the table only, and would read "table"
     // with no row: the current cell is told too, as the view tells a move.
+    // Qt tells the table's own focus after this handler returns, and a
+    // reader speaks the last focus it is told: the cell is told after it.
+    QTimer::singleShot(0, this, &TDBGrid::tellCurrentCell);
+}
+
+void TDBGrid::tellCurrentCell()
+{
+    if (!hasFocus())
+        return;
     const QModelIndex current = currentIndex();
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;

@@ -56,6 +56,7 @@ private:
     void moveColumn(int visualStep);
     void moveToColumn(int visualColumn);
     void stepCell(bool forward);
+    void tellCurrentCell();
     bool isDoubleClick(const QEvent *event) const;
 
     TDBGridModel *m_model = nullptr;

@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# End to end with a real screen reader: Debian's Orca, speaking to nothing,
+# hears the program under Xvfb while a scripted keyboard walk goes through
+# it as a blind user would: the window title, the page tabs, the grid with
+# its current row, Enter opening the viewer, reading on and a navigator
+# press (the poem it moves to) with the list following it, the phrase box
+# with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
+# with its hit count read by Orca's flat review, and the exit question.
+# Each step asserts what Orca says, read from its debug log after the
+# step's mark.
+#
+# Environment: ZELMOR, XHELPER, ORCA_RUN (orca_run.py); E2E_SHOTS, the
+# directory where Orca's log is left (orca.log); E2E_TIME_FACTOR stretches
+# every wait (default 1).
+set -uo pipefail
+
+# Orca and the program need an accessibility bus of their own: a D-Bus
+# session for this test alone, started with a scratch home, so that the bus
+# launcher's socket and Orca's settings never touch the user's.
+if [ -z "${E2E_SESSION_HOME:-}" ]; then
+  home=$(mktemp -d)
+  mkdir -m 700 "$home/runtime"
+  E2E_SESSION_HOME=$home HOME=$home XDG_RUNTIME_DIR=$home/runtime \
+    XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+    dbus-run-session -- bash "$0" 2>&1 | grep -v "Failed to set fd limit\|Activating service\|Successfully activated\|SpiRegistry daemon\|QSpiApplication::keyEventError"
+  status=${PIPESTATUS[0]}
+  rm -rf "$home"
+  exit "$status"
+fi
+
+. "$(dirname "$0")/lib.sh"
+/usr/bin/python3 -c "import orca.orca, pyatspi" 2>/dev/null ||
+  fail "Orca and its AT-SPI bindings are missing (scripts/install-deps test)"
+e2e_folders
+factor=${E2E_TIME_FACTOR:-1}
+log=$work/orca.log
+# Orca's log is kept beside the screenshots: what it heard, and why not.
+trap 'cp -f "$log" "$shots/orca.log" 2>/dev/null; e2e_cleanup; rm -rf "$work"' EXIT
+
+# The collection's first rows, in the program's own order (its list-all
+# statement has no ORDER BY: SQLite's table order, as here).
+title() {
+  sqlite3 "$work/Zelmor.db" "select CIM from tbl_Data limit 1 offset $1" | sed 's/ *$//'
+}
+
+# literal TEXT: TEXT as an extended regular expression matching only itself.
+literal() {
+  printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g'
+}
+
+# mark: what Orca says from now on is what the next `hear` looks at.
+mark() {
+  heard_from=$(stat -c %s "$log")
+}
+# spoken: the utterances since the mark, one a line.
+spoken() {
+  tail -c +$((heard_from + 1)) "$log" |
+    sed -n -E "s/^.* - SPEECH OUTPUT: '(.*)' ?\[?\{.*$/\1/p"
+}
+# hear WHAT PATTERN [SECONDS]: waits until Orca has said something matching
+# PATTERN (grep -E) since the mark; fails with what it did say.
+hear() {
+  local what=$1 pattern=$2 seconds=$((${3:-10} * factor)) i
+  for i in $(seq $((seconds * 10))); do
+    spoken | grep -qE -- "$pattern" && return 0
+    running "$orca" || fail "Orca ended before $what: $(tail -n 5 "$log")"
+    sleep 0.1
+  done
+  fail "$what: Orca did not say /$pattern/ in ${seconds} s; it said: $(spoken | tr '\n' '|')"
+}
+# settle: waits until Orca's log has been still for 0.3 s (at most 5 s).
+# A key that reaches a busy Orca is handed to the program without it after
+# Qt's short wait, and Orca then takes the caret's move for the previous
+# key's.
+settle() {
+  local i size still=0
+  size=$(stat -c %s "$log")
+  for i in $(seq $((50 * factor))); do
+    sleep 0.1
+    if [ "$(stat -c %s "$log")" = "$size" ]; then
+      still=$((still + 1))
+      [ "$still" -ge 3 ] && return 0
+    else
+      size=$(stat -c %s "$log")
+      still=0
+    fi
+  done
+}
+# key KEY: one key, or a chord (ctrl+Left) held as a hand holds it: the
+# modifiers go down first, and the key only once Orca has taken them in.
+# (xdotool's chord comes within a millisecond; when Orca is busy, Qt hands
+# the key over before Orca has seen the modifiers, and Orca takes the
+# caret's move for a plain Left.)
+key() {
+  local keys
+  IFS=+ read -r -a keys <<<"$1"
+  if [ "${#keys[@]}" -gt 1 ]; then
+    xdotool keydown --clearmodifiers "${keys[@]:0:${#keys[@]}-1}"
+    settle
+    xdotool key "${keys[-1]}"
+    xdotool keyup "${keys[@]:0:${#keys[@]}-1}"
+  else
+    xdotool key --clearmodifiers "$1"
+  fi
+}
+# press WINDOW WHAT PATTERN KEY: the window gets the focus and the key,
+# then hear PATTERN.
+press() {
+  local id=$1 what=$2 pattern=$3
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  settle
+  mark
+  key "$4"
+  hear "$what" "$pattern"
+}
+# choose WHAT PATTERN KEY: a key for the open menu (its popup has the
+# keyboard; focusing the window again would close it), then hear PATTERN.
+choose() {
+  settle
+  mark
+  key "$3"
+  hear "$1" "$2"
+}
+
+start_x
+# Qt joins the accessibility bus whatever the desktop's setting says.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Orca first, as a user's session has it, and ready before the program.
+/usr/bin/python3 "$ORCA_RUN" "$work/orca" "$log" >"$work/orca.out" 2>&1 &
+orca=$!
+E2E_PIDS+=("$orca")
+for i in $(seq $((200 * factor))); do
+  grep -q "ORCA: Starting ATSPI registry" "$log" 2>/dev/null && break
+  running "$orca" || fail "Orca did not start: $(cat "$work/orca.out")"
+  sleep 0.1
+done
+grep -q "ORCA: Starting ATSPI registry" "$log" || fail "Orca not ready in $((20 * factor)) s"
+mark
+
+start_app "$work"
+app=$APP_PID
+main=$(find_window "$app" "Zelmor összes költeménye:" $((10 * factor))) || fail "no main window"
+hear "start" "^Zelmor összes költeménye: frame" 20
+first=$(title 0)
+second=$(title 1)
+third=$(title 2)
+[ -n "$first" ] && [ -n "$second" ] && [ -n "$third" ] || fail "no titles in Zelmor.db"
+first=$(literal "$first")
+second=$(literal "$second")
+third=$(literal "$third")
+
+# The page tabs hold the focus after start-up; Ctrl+Tab turns them.
+press "$main" "the second tab" "^Keresés page tab" ctrl+Tab
+press "$main" "the third tab" "^Bemutatkozás page tab" ctrl+Tab
+press "$main" "the first tab again" "^Lexikon page tab" ctrl+Tab
+
+# Into the grid: the table and the current row, not the table alone.
+press "$main" "entering the grid" "^table with [0-9]+ rows 2 columns" Tab
+hear "the grid's current row" "^$first"
+press "$main" "the next row" "^$second" Down
+
+# Enter opens the viewer on that row: its title and the poem.
+press "$main" "Enter on the grid" "^ Találat: dialog $second" Return
+viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
+hear "the viewer's text" "^Vers read only text"
+
+# The user reads on (Down: the lines after the title), then clicks the
+# navigator's Next (it takes no focus). The text's caret goes back to the
+# new poem's start and Orca reads that line: the poem it moved to.
+press "$viewer" "reading the poem" "." Down
+press "$viewer" "reading on" "." Down
+settle
+mark
+xdotool mousemove --window "$viewer" 254 473 click 1
+hear "the navigator's Next" "^$third"
+# The list follows: closing the viewer (Alt+F4, openbox's close) tells the
+# grid's row where the navigator stopped.
+press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
+hear "the row the navigator moved to" "^$third"
+find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
+
+# The search page by its menu (Alt+L, K): the focus goes to the phrase box.
+press "$main" "the menu" "^Lexikon" alt+l
+choose "the search page" "^Keresendő kifejezés: text" k
+settle
+mark
+xdotool type --delay 60 "méh"
+hear "typing" "^h $"
+# Ctrl+Left and Ctrl+Right: Orca asks for the word at the caret, at the
+# phrase's end too, where Qt's own text interface used to loop for good.
+press "$main" "Ctrl+Left" "^méh$" ctrl+Left
+press "$main" "Ctrl+Right" "^méh$" ctrl+Right
+# Still responsive: the next key moves the focus and Orca hears of it.
+press "$main" "Tab after the words" "^Keresés indítása push button" Tab
+running "$app" || fail "the program ended in the phrase box"
+
+# The start button: the list comes to the front with the hits.
+press "$main" "the search" "^table with [0-9]+ rows 2 columns" space
+
+# Back on the search page, Orca's flat review reads the lines below the
+# phrase box (keypad 9, the next line) until the hit count's.
+press "$main" "the menu again" "^Lexikon" alt+l
+choose "the search page again" "^méh" k
+press "$main" "flat review" "^méh" KP_Up
+for i in 1 2 3 4; do
+  press "$main" "the next line" "." KP_Prior
+  spoken | grep -q "Keresés eredménye" && break
+done
+hear "the hit count" "^Keresés eredménye /találat/: 23$"
+press "$main" "leaving flat review" "^Leaving flat review" KP_Subtract
+
+# The close box (Alt+F4): the exit question is spoken, Yes has the focus.
+press "$main" "the exit question" "Figyelem:" alt+F4
+hear "the question" "^Biztosan be kívánja fejezni a program használatát \?"
+hear "the default answer" "^Yes push button"
+question=$(find_window "$app" "Figyelem:" $((10 * factor))) || fail "no exit question"
+send_keys "$question" Return
+wait_exit "$app" $((10 * factor)) || fail "the program does not end after Yes"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after Yes"
+[ ! -e "$work/Zelmor.db" ] || fail "Zelmor.db left behind after Yes"
+
+# Orca ends on SIGTERM, saying so; within the bounds, or it is killed.
+kill "$orca" 2>/dev/null
+wait_exit "$orca" $((10 * factor)) || kill -9 "$orca" 2>/dev/null
+
+echo "e2e screen_reader: passed"
