@@ -155,8 +155,9 @@ press "$main" "the second tab" "^Keresés page tab" ctrl+Tab
 press "$main" "the third tab" "^Bemutatkozás page tab" ctrl+Tab
 press "$main" "the first tab again" "^Lexikon page tab" ctrl+Tab
 
-# Into the grid: the table and the current row, not the table alone.
-press "$main" "entering the grid" "^table with [0-9]+ rows 2 columns" Tab
+# Into the grid: the table with all its rows (not the block fetched so far)
+# and the current row, not the table alone.
+press "$main" "entering the grid" "^table with 406 rows 2 columns" Tab
 hear "the grid's current row" "^$first"
 press "$main" "the next row" "^$second" Down
 
@@ -195,8 +196,8 @@ press "$main" "Ctrl+Right" "^méh$" ctrl+Right
 press "$main" "Tab after the words" "^Keresés indítása push button" Tab
 running "$app" || fail "the program ended in the phrase box"
 
-# The start button: the list comes to the front with the hits.
-press "$main" "the search" "^table with [0-9]+ rows 2 columns" space
+# The start button: the list comes to the front, as long as the hits.
+press "$main" "the search" "^table with 23 rows 2 columns" space
 
 # Back on the search page, Orca's flat review reads the lines below the
 # phrase box (keypad 9, the next line) until the hit count's.
