@@ -39,9 +39,10 @@ path=
 EOF
 
 # --debug lets weston-screenshooter take the screen and weston-debug read
-# the scene graph.
+# the scene graph. The screen is no larger than the windows need: every
+# step waits on screenshots of it.
 weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman \
-  --width=1280 --height=1024 --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug \
+  --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug \
   --modules="$WESTON_INPUT" >"$work/weston.log" 2>&1 &
 E2E_PIDS+=("$!")
 for i in $(seq 100); do
@@ -160,7 +161,7 @@ type_text() {
 click() {
   send move "$1" "$2"
   send "${3:-click}"
-  send move 1279 1023
+  send move 1023 767
 }
 # Qt's decoration around a window: the close button's middle, from the
 # window's top right corner; the inside, from its top left.
@@ -245,9 +246,11 @@ type_text méh
 click "${start[@]}"
 until_screen 10 "list after the search" not_search_page
 
-# Back on the search page: the phrase is kept, the count is 23.
+# Back on the search page: the phrase is kept, the count is 23. Tab takes
+# the blinking caret out of the phrase box, so that the screen settles.
 page k
 until_screen 10 "search page" search_page
+send key "$Tab"
 steady "$shots/search.png"
 count=$(hits "$shots/search.png")
 [ "$count" = 23 ] || fail "hit count for 'méh': '$count', not 23"
@@ -288,5 +291,8 @@ send key "$Return"
 wait_exit "$app" || fail "the program does not end after Yes"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after Yes"
 [ ! -e "$work/app/Zelmor.db" ] || fail "Zelmor.db left behind after Yes"
+
+# Every line the walk sent was a command the seat could do.
+! grep "weston-input:" "$work/weston.log" >&2 || fail "the seat refused some input (above)"
 
 echo "e2e wayland: passed"
