@@ -167,8 +167,8 @@ click() {
 # window's top right corner; the inside, from its top left.
 CloseRight=18 CloseTop=14 InsideLeft=3 InsideTop=30
 close_button() {
-  local left top right bottom
-  read -r left top right bottom <<<"$1"
+  local top right
+  read -r _ top right _ <<<"$1"
   click $((right - CloseRight)) $((top + CloseTop))
 }
 # page LETTER: a page by the menu, as search_viewer.sh chooses it: Alt+L
@@ -262,7 +262,7 @@ row=("$((bx + 150))" "$((by - 69))")
 click "${row[@]}"
 send key "$Return"
 viewer=$(wait_window " Találat:") || fail "no viewer after Enter on the grid"
-read -r vleft vtop vright vbottom <<<"$viewer"
+read -r vleft vtop _ _ <<<"$viewer"
 sleep 0.5
 steady "$work/viewer-first.png"
 # Next, twice: the navigator's third button (Panel2 at 0,97; navigator at 24,360).
