@@ -48,9 +48,9 @@ public:
     // is none for that language.
     QTranslator *loadQtTranslations(const QLocale &locale);
 
-    // Registers the metric-compatible regular Tahoma of Debian's fonts-wine
-    // (not its bold file); false when it is not installed (the system sans
-    // is used then).
+    // On Linux, registers the metric-compatible regular Tahoma of Debian's
+    // fonts-wine (not its bold file); false when it is not installed (the
+    // system sans is used then), and on Windows, whose own Tahoma serves.
     static bool registerTahoma();
 
 protected:

@@ -466,6 +466,27 @@ private slots:
         QApplication::setPalette(before);
     }
 
+    // --- where Tahoma comes from
+
+    // On Linux the program brings Debian's Wine Tahoma as its first
+    // application font (when the package is installed); on Windows it brings
+    // none, and the system's own Tahoma serves. There the Linux path is a
+    // folder at the root of the current drive, which any user may make;
+    // under Wine it leads to the real file through drive Z:, so a program
+    // that looked for it would be caught here.
+    void tahomaSource()
+    {
+        const QStringList families = QFontDatabase::applicationFontFamilies(0);
+#ifdef Q_OS_LINUX
+        if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+            QSKIP("fonts-wine is not installed");
+        QCOMPARE(families, QStringList{QStringLiteral("Tahoma")});
+#else
+        QVERIFY2(families.isEmpty(), qPrintable(families.join(u',')));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+#endif
+    }
+
     // --- a machine without Tahoma
 
     void withoutTahoma()
