@@ -299,7 +299,8 @@ void TDBGrid::focusInEvent(QFocusEvent *event)
 
 void TDBGrid::tellCurrentCell()
 {
-    if (!hasFocus())
+    // Without a listener Qt drops the event: no interface, count or fetch.
+    if (!hasFocus() || !QAccessible::isActive())
         return;
     const QModelIndex current = currentIndex();
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
