@@ -39,11 +39,11 @@ e2e_folders() {
   trap 'e2e_cleanup; rm -rf "$work"' EXIT
 }
 
-# display_free N: no server of ours (lock file) and no server anywhere on
-# this network namespace (abstract socket) has display N. Other sandboxes
-# may share the abstract sockets without sharing /tmp, so the lock file
-# alone is not enough; and Xvfb's own choice of a number only looks at the
-# lock file.
+# display_free N: no server on this machine's /tmp (lock file) and no
+# server anywhere on this network namespace (abstract socket) has display N.
+# Other sandboxes may share the abstract sockets without sharing /tmp, so
+# the lock file alone is not enough; and a server started with -displayfd,
+# as ours are, writes no lock file at all.
 display_free() {
   [ ! -e "/tmp/.X$1-lock" ] && ! grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
 }
@@ -51,7 +51,10 @@ display_free() {
 # start_x: starts Xvfb on a free display number and exports DISPLAY. Xvfb
 # reports the number only once it listens there; a server that lost a race
 # for the number exits instead, and the next number is tried, so a client
-# never reaches somebody else's server.
+# never reaches somebody else's server. -noreset: by default the server
+# resets when its last client leaves, and a reset drops every client whose
+# connection it has not yet answered (the probe for the window manager
+# leaving while openbox connects was enough: "Failed to open the display").
 start_x() {
   local numfile attempt i n ready
   numfile=$(mktemp)
@@ -59,7 +62,7 @@ start_x() {
     n=$((100 + RANDOM % 800))
     display_free "$n" || continue
     : >"$numfile"
-    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    Xvfb ":$n" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
     E2E_X_PID=$!
     ready=
     for i in $(seq 100); do
