@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QStyleOptionFrame;
+
 // The desktop's style with what the program's controls need of it on any
 // desktop:
 // - a frame (a style's frame, or a frame widget's own panel or rule) keeps
@@ -41,6 +43,6 @@ public:
 private:
     // Runs `draw` (a frame's drawing at the option's rectangle) so that
     // every logical pixel of it lands on whole device pixels.
-    void drawInWholePixels(const QStyleOption *option, QPainter *painter,
+    void drawInWholePixels(const QStyleOptionFrame &option, QPainter *painter,
                            const std::function<void(QPainter *, const QStyleOption *)> &draw) const;
 };
