@@ -54,6 +54,7 @@ run() {
   question=$(find_window "$app" "Figyelem:") || fail "$name: no exit question"
   send_keys "$question" Return
   wait_exit "$app" || fail "$name: the program does not end after Yes"
+  [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS after Yes"
 }
 
 run light -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME HOME="$home" XDG_CONFIG_HOME="$home/.config"
