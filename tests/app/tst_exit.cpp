@@ -264,7 +264,8 @@ void ExitTest::realQuestion()
     QTranslator *translator = nullptr;
     if (language != QLocale::c()) {
         translator = static_cast<TApplication *>(qApp)->loadQtTranslations(language);
-        QVERIFY2(translator, "Qt's translations (qt6-translations-l10n) are missing");
+        if (!translator)
+            ZELMOR_SKIP_MISSING("Qt's translations (Debian's qt6-translations-l10n) are missing");
     }
     const auto unload = qScopeGuard([translator] {
         if (translator) {
