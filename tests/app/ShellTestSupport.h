@@ -28,7 +28,7 @@ class ShellTest : public QObject
 {
     Q_OBJECT
 public:
-    explicit ShellTest(RecordedEffects &escaped) : escaped(escaped) {}
+    explicit ShellTest(RecordedEffects &effects) : escaped(effects) {}
 
 protected:
     RecordedEffects &escaped;

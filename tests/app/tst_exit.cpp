@@ -293,7 +293,7 @@ void ExitTest::realQuestion()
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        seen.buttons = box->buttons().size();
+        seen.buttons = static_cast<int>(box->buttons().size());
         seen.yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text()
                                                  : QString();
         seen.no = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
