@@ -98,7 +98,7 @@ void TBitBtn::paintEvent(QPaintEvent *)
     p.setClipRect(area);
     if (m_glyph) {
         const QImage &image = isEnabled() ? m_glyph->enabledImage() : m_glyph->disabledImage();
-        drawCrisp(p, QPointF(x, centreY - Glyph::ImageSize / 2), image);
+        drawCrisp(p, QPoint(x, centreY - Glyph::ImageSize / 2), image); // whole pixels
         x += glyphWidth + gap;
     }
     const QRect textRect(x, area.top() + shift, textWidth + 1, area.height());
