@@ -88,7 +88,7 @@ TBitBtn *button(QWidget *page, const char *name, int top, const QString &caption
 {
     auto *btn = new TBitBtn(caption, page);
     btn->setObjectName(QLatin1String(name));
-    btn->loadGlyph(glyph);
+    btn->setGlyphSource(glyph);
     btn->setGeometry(48, top, 569, 25);
     // Enter on the focused button itself clicks it, as Space does. Enter in
     // the phrase box starts nothing: a main window, unlike a dialog, has no
