@@ -215,7 +215,7 @@ void TForm1::pageChanged(int index)
 
 void TForm1::setHintLine(const QString &text)
 {
-    StatusPanel0->setText(text);
+    v_hints->showUntilChanged(text);
 }
 
 void TForm1::Lexikon1Click()
