@@ -38,6 +38,7 @@ void TBindSourceDB::reopened()
 {
     writeCaptions();
     memosNowShow(currentRow());
+    emit written();
 }
 
 void TBindSourceDB::recordChanged()
@@ -46,6 +47,7 @@ void TBindSourceDB::recordChanged()
     const int row = currentRow();
     if (row != m_shownRow)
         memosNowShow(row);
+    emit written();
 }
 
 void TBindSourceDB::writeCaptions()

@@ -28,6 +28,11 @@ public:
     // out): it takes the current row's text when it is shown.
     void linkMemo(const QString &field, QPlainTextEdit *memo);
 
+signals:
+    // The fields have been rewritten for a notice of the query (a hidden
+    // memo takes its text when shown).
+    void written();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

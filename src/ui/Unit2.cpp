@@ -119,9 +119,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BindSourceDB1->linkCaption(QStringLiteral("CIM"), Label1);   // LinkPropertyToFieldCaption
     BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
     BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
-    // After the bindings, which it reads.
-    connect(query, &TFDQuery::recordChanged, this, &TForm2::tellPoem);
-    connect(query, &TFDQuery::activeChanged, this, &TForm2::tellPoem);
+    connect(BindSourceDB1, &TBindSourceDB::written, this, &TForm2::tellPoem);
 }
 
 void TForm2::tellPoem()
