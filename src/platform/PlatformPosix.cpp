@@ -10,13 +10,13 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
