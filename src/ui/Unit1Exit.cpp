@@ -24,8 +24,10 @@ void TForm1::shutdown()
     FDQuery1->close();
     FDConnection1.disconnect();
     // Removed while the claim is still held: a copy starting right now
-    // cannot have claimed and rewritten the file we delete.
-    provisioning::removeDatabaseFile(v_prdir);
+    // cannot have claimed and rewritten the file we delete. Only our own
+    // file goes, whatever the name leads to by now.
+    if (v_claim)
+        provisioning::removeDatabaseFile(*v_claim);
     v_claim.reset();
 }
 
