@@ -10,7 +10,7 @@
 #    on, the summary's Author (in its code page, 1250), the signer of the
 #    MSI and of Zelmor.exe: all the maker's name as written;
 #  - a wrong signing password stops the build before anything is built or
-#    removed.
+#    removed, and so does a maker's name that code page 1250 cannot write.
 # Leaves the clone's packages in WORK/src/build-windows/packages for the
 # install test, and the collection in WORK/other.db.
 #   tests/installer/publisher.sh TOP GENERATED_DB WORK
@@ -27,7 +27,6 @@ support=https://oszirozsa.example.hu/zelmor
 rm -rf "$work"
 mkdir -p "$work"
 git clone -q "$top" "$work/src" || fail "cannot clone $top"
-git -C "$work/src" diff --quiet HEAD -- 2>/dev/null
 git -C "$top" diff --quiet HEAD -- || echo "publisher: the clone has the last commit; changes not committed are left out"
 bash "$top/tests/tools/other-collection.sh" "$generated" "$work/other.db" >/dev/null ||
   fail "cannot make the other collection"
@@ -44,8 +43,18 @@ touch "$packages/kept"
 grep -q "cannot read the key in ZELMOR_SIGN_PKCS12" "$work/wrong.log" || fail "no word of the password: $(tail -5 "$work/wrong.log")"
 [ -e "$packages/kept" ] && [ ! -e "$work/src/build-windows/CMakeCache.txt" ] ||
   fail "the build with a wrong password built or removed something"
-rm -rf "$work/src/build-windows"
 echo "publisher: a wrong signing password stops the build before it starts"
+
+# A name that the MSI's code page cannot write: refused when the build is
+# configured, before anything is compiled.
+(cd "$work" && bash src/scripts/build-windows "-DZELMOR_MAKER=Жёлтый издатель" >"$work/cyrillic.log" 2>&1) &&
+  fail "the build went on with a maker's name outside code page 1250"
+tr -s ' \n' ' ' <"$work/cyrillic.log" | grep -q 'The MSI cannot carry "Жёлтый издатель" (ZELMOR_MAKER): its texts are in code page 1250' ||
+  fail "no word of the code page: $(tail -8 "$work/cyrillic.log")"
+[ -e "$packages/kept" ] && [ ! -e "$work/src/build-windows/Zelmor.exe" ] ||
+  fail "the build with a Cyrillic maker's name built or removed something"
+rm -rf "$work/src/build-windows"
+echo "publisher: a maker's name outside code page 1250 stops the configuration"
 
 # As the README has it, from the folder that holds the collection.
 (cd "$work" && ZELMOR_SIGN_PKCS12=$work/ca/signing.p12 ZELMOR_SIGN_PASSWORD_FILE=$work/ca/password \
