@@ -464,9 +464,22 @@ if(short_rows STREQUAL rows)
   message(FATAL_ERROR "The Shortcut table is not as wixl used to write it:\n${rows}")
 endif()
 file(WRITE "${work}/Shortcut.idt" "${header}${short_rows}")
+# - the dialogs a double click shows (msiexec's full UI level), which wixl
+#   cannot write: Windows Installer's progress while it works, then a box
+#   that says it is done (installed or removed), cancelled or failed, in
+#   Hungarian with English in brackets (cmake/windows-msi/dialogs); without
+#   them a double click installs with no window at all.
+set(dialogs "${CMAKE_CURRENT_LIST_DIR}/dialogs")
+msi_table(InstallUISequence header rows)
+file(WRITE "${work}/InstallUISequence.idt"
+  "${header}${rows}ProgressDlg\t\t1280\nExitDlg\t\t-1\nUserExitDlg\t\t-2\nFatalErrorDlg\t\t-3\n")
 execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
                         -i "${work}/File.idt" -i "${work}/MsiFileHash.idt"
                         -i "${work}/RemoveFile.idt" -i "${work}/Shortcut.idt"
+                        -i "${work}/InstallUISequence.idt" -i "${dialogs}/TextStyle.idt"
+                        -i "${dialogs}/Dialog.idt" -i "${dialogs}/Control.idt"
+                        -i "${dialogs}/ControlCondition.idt" -i "${dialogs}/ControlEvent.idt"
+                        -i "${dialogs}/EventMapping.idt"
                         -i "${work}/_ForceCodepage.idt"
                 RESULT_VARIABLE failed)
 if(failed)
@@ -517,7 +530,11 @@ expect_row(Upgrade "{${upgrade_code}};${MSI_VERSION};;;2;;NEWER_VERSION_INSTALLE
 expect_row(LaunchCondition "Installed OR WINDOWS_BUILD >= 10240;${MSI_WINDOWS_MESSAGE}")
 expect_row(LaunchCondition "NOT NEWER_VERSION_INSTALLED;${MSI_NEWER_MESSAGE}")
 expect_row(Property "UpgradeCode;{${upgrade_code}}")
-expect_row(Property "LIMITUI;1")
+expect_row(Property "DefaultUIFont;ZelmorFont")
+expect_row(InstallUISequence "ProgressDlg;;1280")
+expect_row(InstallUISequence "ExitDlg;;-1")
+expect_row(InstallUISequence "FatalErrorDlg;;-3")
+expect_row(Control "ExitDlg;Installed;Text;15;12;270;40;3;;A [ProductName] telepítése befejeződött. (Installation of [ProductName] is complete.);;")
 expect_row(Property "ProductVersion;${MSI_VERSION}")
 expect_row(Property "ARPPRODUCTICON;Zelmor.ico")
 # Every file of the tree, each in a component of its own, and every folder

@@ -13,8 +13,9 @@
 # (the summary's texts too),
 # the refusal on an old Windows and the summary's comments in Hungarian,
 # the shortcut's short name (ICE03), the UpgradeCode property as the
-# Upgrade table writes it (upper case) and the basic UI level asked for
-# (LIMITUI: a double click shows Windows Installer's progress window).
+# Upgrade table writes it (upper case) and the dialogs of a double click
+# (progress, and an end box for success, cancel and failure, each with a
+# button that ends it).
 #   tests/installer/msi-tables.sh MSI EXE_VERSION
 set -uo pipefail
 msi=${1:?usage: msi-tables.sh MSI EXE_VERSION}
@@ -125,7 +126,14 @@ shortcut_name=$(awk -F'\t' '$1 == "StartMenuShortcut" { print $3 }' "$work/Short
   fail "ICE03: the shortcut's name '$shortcut_name' has no 8.3 short name"
 upgrade_code=$(awk -F'\t' '$1 == "UpgradeCode" { print $2 }' "$work/Property")
 [[ $upgrade_code =~ ^\{[0-9A-F-]{36}\}$ ]] || fail "the UpgradeCode property '$upgrade_code' is not an upper-case GUID"
-grep -qx $'LIMITUI\t1' "$work/Property" || fail "no LIMITUI: a double click would install with no window"
+for row in $'ProgressDlg\t\t1280' $'ExitDlg\t\t-1' $'UserExitDlg\t\t-2' $'FatalErrorDlg\t\t-3'; do
+  msiinfo export "$msi" InstallUISequence | tr -d '\r' | grep -qxF "$row" ||
+    fail "the UI sequence has no row '$row': a double click would show no such dialog"
+done
+for dialog in ExitDlg UserExitDlg FatalErrorDlg; do
+  msiinfo export "$msi" ControlEvent | tr -d '\r' | grep -q "^$dialog"$'\tOK\tEndDialog\t' ||
+    fail "$dialog has no OK button that ends it"
+done
 
 [ "$failures" = 0 ] || exit 1
 echo "msi tables: $(wc -l <"$work/Component") components, $(wc -l <"$work/profile-folders") profile folders: passed"
