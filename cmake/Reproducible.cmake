@@ -61,6 +61,13 @@ if(CMAKE_C_COMPILER_ID STREQUAL "GNU" OR CMAKE_C_COMPILER_ID MATCHES "Clang")
   add_compile_options(
       "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
       "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+  # Nor the folders of Qt and SQLite for Windows (their headers' paths in
+  # the debug information), which lie wherever ZELMOR_WINDOWS_CACHE says:
+  # each becomes its own name ("qt-<version>"), which says what was used.
+  foreach(prefix IN LISTS ZELMOR_WINDOWS_PREFIXES)
+    get_filename_component(name "${prefix}" NAME)
+    add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${prefix}=${name}>")
+  endforeach()
 endif()
 
 # Folders made by `cmake --install` (and so in the packages) get these
