@@ -49,8 +49,8 @@ public:
 };
 
 // A label of the program, named by its caption. A link label is a link,
-// activated by the press action as a click activates it; its focus and keys
-// stay those of a label. Whether it is a link is asked each time: Qt makes
+// activated by the press action as a click activates it (and a tab stop,
+// see TLabel). Whether it is a link is asked each time: Qt makes
 // the interface as soon as the caption is set, before the label is a link.
 class LabelAccessible : public QAccessibleWidget
 {
