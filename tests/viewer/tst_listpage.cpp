@@ -207,6 +207,38 @@ private slots:
         QCOMPARE(grid()->currentIndex().row(), 4);
     }
 
+    // The main window's close request while the viewer is open (a
+    // compositor that lets the user activate the main window): no question
+    // beside the viewer; the viewer closes, and the program goes on.
+    void closeRequestWhileTheViewerIsOpen()
+    {
+        bool openAfter = true;
+        bool mainClosed = true;
+        q().moveTo(2);
+        QTimer::singleShot(0, form2, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != form2) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            mainClosed = form1->close();
+            QCoreApplication::processEvents();
+            openAfter = form2->isVisible();
+            form2->close();
+        });
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QVERIFY(!openAfter);
+        QVERIFY(!mainClosed);
+        QCOMPARE(effects.questions, 0);
+        QVERIFY(form1->isVisible());
+        QCOMPARE(q().recNo(), 2);
+        QVERIFY(q().active());
+        // With the viewer closed, the request asks as ever.
+        form1->close();
+        QCOMPARE(effects.questions, 1);
+    }
+
     void gridFollowsTheNavigatorAndStaysWhereItStopped()
     {
         int rowWhileOpen = -1;
