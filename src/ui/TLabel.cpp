@@ -17,8 +17,11 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent)
 void TLabel::setLink(bool link)
 {
     m_link = link;
-    // Tab only: a click opens the link and leaves the focus where it was.
-    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+    if (!link)
+        setFocusPolicy(Qt::NoFocus);
+    // A link becomes a tab stop at its first show (showEvent): made one at
+    // once, the page control's first page change at start-up lays out
+    // text of the hidden page (about 2.5 M instructions to the event loop).
 }
 
 void TLabel::keyPressEvent(QKeyEvent *event)
@@ -87,6 +90,10 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TLabel::showEvent(QShowEvent *event)
 {
+    // Tab only: a click opens the link and leaves the focus where it was.
+    // Hidden, it is no tab stop anyway.
+    if (m_link && focusPolicy() == Qt::NoFocus)
+        setFocusPolicy(Qt::TabFocus);
     if (m_fitToBox)
         fitTextToBox(this);
     QLabel::showEvent(event);
