@@ -186,7 +186,7 @@ hear "the grid's current row" "^$first"
 press "$main" "the next row" "^$second" Down
 
 # Enter opens the viewer on that row: its title and the poem.
-press "$main" "Enter on the grid" "^ Találat: dialog $second" Return
+press "$main" "Enter on the grid" "^ Találat: dialog $(poem 1)$" Return
 viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
 hear "the viewer's text" "^Vers read only text"
 
@@ -220,6 +220,13 @@ spoken | grep -q "row [0-9]* of\|table" && fail "the grid took Orca's focus: $(s
 last=$(sqlite3 "$work/Zelmor.db" "select count(*) - 1 from tbl_Data")
 press "$viewer" "Alt+End" "^notification $(poem "$last")" alt+End
 press "$viewer" "Alt+Right at the end" "^notification Következő rekord: nem elérhető" alt+Right
+# The main window's close request while the viewer is open (mutter lets
+# the user make one; here Qt drops it, as the window is blocked): no exit
+# question, and the viewer stays in front with Orca in it.
+settle
+close_window "$main"
+find_window "$app" "Figyelem:" 2 >/dev/null && fail "the exit question beside the viewer"
+running "$app" || fail "the program ended on the close request"
 # The list follows: closing the viewer (Alt+F4, openbox's close) tells the
 # grid's row where the navigator stopped.
 press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
