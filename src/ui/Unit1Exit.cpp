@@ -7,6 +7,7 @@
 #include "HintTracker.h"
 #include "Provisioning.h"
 #include "TFDQuery.h"
+#include "Unit2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     if (v_sessionEnding) {
         event->accept(); // no question, the file stays
+        return;
+    }
+    // A compositor that lets the user activate this window beside the open
+    // viewer (GNOME's mutter) hands it its close request: the viewer is
+    // closed first, and the question waits for the next request.
+    if (Form2 && Form2->isVisible()) {
+        event->ignore();
+        Form2->close();
         return;
     }
     FormClose(event);

@@ -278,7 +278,16 @@ gone " Találat:" || fail "the viewer is still open after its close button"
 click "${row[0]}" "$((row[1] + 17))" doubleclick
 viewer=$(wait_window " Találat:") || fail "no viewer after a double click"
 sleep 0.5
-close_button "$viewer"
+# The main window's close button while the viewer is open: the request may
+# reach the main window (mutter lets it), but the exit question never
+# stands beside the viewer; the program closes the viewer instead.
+close_button "$main"
+wait_window "Figyelem:" 2 >/dev/null && fail "the exit question beside the open viewer"
+if [ -n "$(window " Találat:")" ]; then
+  close_button "$viewer"
+else
+  echo "e2e wayland: the main window's close request closed the viewer"
+fi
 gone " Találat:" || fail "the viewer is still open after its close button"
 running "$app" || fail "the program ended with the viewer"
 
