@@ -5,9 +5,10 @@
 # project) becomes ZELMOR_WIN32_RESOURCES, which src/ adds to the
 # executable. The collection as RCDATA RESOURCE_1 (ZelmorImage.rc.in) is made
 # by src/platform, which hands it to every program that links it.
-# Elsewhere: a .desktop entry, the icon in the hicolor theme and an AppStream
-# entry for software centres, installed beside the executable by
-# `cmake --install` (and so into the Debian package, cmake/packaging.cmake).
+# Elsewhere: a .desktop entry, the icon in the hicolor theme, an AppStream
+# entry for software centres and the manual page, installed beside the
+# executable by `cmake --install` (and so into the Debian package,
+# cmake/packaging.cmake).
 
 if(WIN32)
   # In an .rc string a double quote is written twice.
@@ -82,4 +83,9 @@ else()
   set(ZELMOR_METAINFO ${CMAKE_BINARY_DIR}/${ZELMOR_APPSTREAM_ID}.metainfo.xml)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmor.metainfo.xml.in ${ZELMOR_METAINFO} @ONLY)
   install(FILES ${ZELMOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The manual page, uncompressed: a distribution compresses it its own
+  # way (the Debian package, cmake/packaging.cmake, with gzip -n).
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/Zelmor.1.in ${CMAKE_BINARY_DIR}/Zelmor.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/Zelmor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
