@@ -74,6 +74,15 @@ from the menu) and is deleted when the user ends the program.")
   execute_process(COMMAND gzip -9 -n -f -k ${debian}/changelog COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${doc}
           COMPONENT debian EXCLUDE_FROM_ALL)
+  # A hardened build's one false alarm of lintian (the file says why); an
+  # unhardened one gets none, so that lintian tells it as it is.
+  if(ZELMOR_HARDENING)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides.in
+                   ${debian}/lintian-overrides/${ZELMOR_PACKAGE_NAME} @ONLY)
+    install(FILES ${debian}/lintian-overrides/${ZELMOR_PACKAGE_NAME}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            COMPONENT debian EXCLUDE_FROM_ALL)
+  endif()
   find_program(ZELMOR_GZIP gzip REQUIRED)
   install(CODE "set(ZELMOR_GZIP [==[${ZELMOR_GZIP}]==])
                 set(ZELMOR_OBJCOPY [==[${CMAKE_OBJCOPY}]==])
