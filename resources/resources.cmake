@@ -48,8 +48,8 @@ else()
             RENAME zelmor.png)
   endforeach()
 
-  set(ZELMOR_APPSTREAM_ID "org.example.zelmor" CACHE STRING
-      "AppStream component id (the maker's reverse domain name)")
+  zelmor_example_setting(ZELMOR_APPSTREAM_ID "org.example.zelmor"
+      "AppStream component id (the maker's reverse domain name)" "the AppStream entry's id and file name")
   # Empty: the entry names no screenshots, rather than addresses where none
   # are published.
   set(ZELMOR_SCREENSHOTS_URL "" CACHE STRING
