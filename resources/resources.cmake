@@ -56,7 +56,7 @@ else()
       "Web folder where docs/list.png and docs/viewer.png are published (empty: none)")
   # Settings go into XML text, so its three special characters are escaped.
   foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "HELP;SUPPORT_LINK" "DEVELOPER;MAKER"
-               "SCREENSHOTS;SCREENSHOTS_URL")
+               "SCREENSHOTS;SCREENSHOTS_URL" "RELEASE_NOTE;RELEASE_NOTE")
     list(GET pair 0 key)
     list(GET pair 1 setting)
     string(REPLACE "&" "&amp;" value "${ZELMOR_${setting}}")
