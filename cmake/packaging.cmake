@@ -91,6 +91,33 @@ from the menu) and is deleted when the user ends the program.")
           COMPONENT debian EXCLUDE_FROM_ALL)
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/debian/finish-tree.cmake
           COMPONENT debian EXCLUDE_FROM_ALL)
+  # The files whose packages' versions the build information lists
+  # (debian/build-info.cmake): the toolchain's programs and libraries, Qt's
+  # and SQLite's libraries, headers and tools.
+  set(build_files ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_AR}
+                  ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND} ${ZELMOR_GZIP})
+  foreach(part cc1plus libc.so libstdc++.so libgcc_s.so Scrt1.o)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${part}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${path}")
+      list(APPEND build_files ${path})
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=cc1plus
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND build_files ${path})
+  foreach(target Qt6::Core Qt6::Gui Qt6::Widgets Qt6::moc Qt6::rcc)
+    get_target_property(path ${target} LOCATION)
+    list(APPEND build_files ${path})
+  endforeach()
+  list(APPEND build_files ${Qt6_DIR}/Qt6Config.cmake ${SQLite3_LIBRARY} ${SQLite3_INCLUDE_DIR}/sqlite3.h)
+  find_program(ZELMOR_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(ZELMOR_DPKG_SHLIBDEPS)
+    list(APPEND build_files ${ZELMOR_DPKG_SHLIBDEPS})
+  endif()
+  set(CPACK_ZELMOR_BUILD_FILES ${build_files})
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/build-info.cmake)
+
   set(CPACK_INSTALL_CMAKE_PROJECTS
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
