@@ -96,7 +96,7 @@ from the menu) and is deleted when the user ends the program.")
   # and SQLite's libraries, headers and tools.
   set(build_files ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_AR}
                   ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND} ${ZELMOR_GZIP})
-  foreach(part cc1plus libc.so libstdc++.so libgcc_s.so Scrt1.o)
+  foreach(part libc.so libstdc++.so libgcc_s.so Scrt1.o)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${part}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(IS_ABSOLUTE "${path}")
