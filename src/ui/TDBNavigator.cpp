@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -98,7 +99,8 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(names[i]));
         b->setGeometry(i * ButtonWidth, 0, ButtonWidth, ButtonHeight);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
         b->setIcon(QIcon(new CrispIconEngine(which)));
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(false);
@@ -143,10 +145,55 @@ void TDBNavigator::updateButtons()
     const bool active = q && q->active();
     const bool atBeginning = !active || q->bof();
     const bool atEnd = !active || q->eof();
-    m_buttons[First]->setEnabled(!atBeginning);
-    m_buttons[Prior]->setEnabled(!atBeginning);
-    m_buttons[Next]->setEnabled(!atEnd);
-    m_buttons[Last]->setEnabled(!atEnd);
+    const std::array<bool, 4> enabled{!atBeginning, !atBeginning, !atEnd, !atEnd};
+    // A focused button that turns disabled would hand the focus on along
+    // the tab chain, out of the navigator: it goes to the nearest button
+    // that stays enabled, before any is disabled.
+    for (size_t i = 0; i < 4; ++i) {
+        if (enabled[i])
+            m_buttons[i]->setEnabled(true);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (enabled[i] || !m_buttons[i]->hasFocus())
+            continue;
+        const size_t order[4][3] = {{1, 2, 3}, {0, 2, 3}, {3, 1, 0}, {2, 1, 0}};
+        for (size_t other : order[i]) {
+            if (enabled[other]) {
+                m_buttons[other]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (!enabled[i])
+            m_buttons[i]->setEnabled(false);
+    }
+}
+
+void TDBNavigator::press(Button which)
+{
+    QToolButton *b = m_buttons[which];
+    if (b->isEnabled())
+        b->click();
+    else
+        emit refused(which);
+}
+
+bool TDBNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    // Space presses a button as Qt's own; Enter does too, as on Windows.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (size_t i = 0; i < 4; ++i) {
+                if (m_buttons[i] == watched && !key->isAutoRepeat())
+                    press(Button(i));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDBNavigator::click(Button which)
@@ -168,4 +215,5 @@ void TDBNavigator::click(Button which)
         q->last();
         break;
     }
+    emit moved(which);
 }

@@ -69,6 +69,8 @@ struct Running
             return form.BitBtn1;
         if (name == QLatin1String("TabSheet3"))
             return form.TabSheet3;
+        if (name == QLatin1String("Label5"))
+            return form.Label5;
         return nullptr;
     }
 
@@ -361,7 +363,7 @@ void FrameTest::menuSelectsPage_data()
 
     QTest::newRow("Keresés from the grid: into Edit1") << 0 << "grid" << 1 << "Edit1";
     QTest::newRow("Keresés from the tabs: focus stays") << 0 << "tabs" << 1 << "tabs";
-    QTest::newRow("Bemutatkozás from the grid: the page") << 0 << "grid" << 2 << "TabSheet3";
+    QTest::newRow("Bemutatkozás from the grid: its first link") << 0 << "grid" << 2 << "Label5";
     QTest::newRow("Lexikon from the introduction page") << 2 << "TabSheet3" << 0 << "grid";
     QTest::newRow("Lexikon from the start button") << 1 << "BitBtn1" << 0 << "grid";
     QTest::newRow("page already in front: nothing changes") << 1 << "BitBtn1" << 1 << "BitBtn1";
@@ -400,8 +402,7 @@ void FrameTest::pageKeys_data()
 
     const int ctrl = Qt::ControlModifier;
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    QTest::newRow("Ctrl+Tab in Edit1")
-        << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "TabSheet3";
+    QTest::newRow("Ctrl+Tab in Edit1") << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "Label5";
     QTest::newRow("Ctrl+Tab wraps to the first page")
         << 2 << "TabSheet3" << int(Qt::Key_Tab) << ctrl << 0 << "grid";
     QTest::newRow("Ctrl+Shift+Tab wraps back")

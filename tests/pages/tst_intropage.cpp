@@ -1,8 +1,10 @@
 // The introduction page on the started main window: the labels as laid out,
 // and the five links, clicked through the window as a user clicks them.
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -221,6 +223,67 @@ private slots:
         QCOMPARE(m_effects.opened, QStringList());
         QTest::mouseClick(f.Label6, Qt::RightButton, Qt::NoModifier, QPoint(300, 10));
         QCOMPARE(m_effects.opened, QStringList());
+    }
+
+    // From the page tabs, Tab reaches the five links in page order; each is
+    // told as a focused link with its text, and shows a focus mark.
+    void linksAreTabStopsInPageOrder()
+    {
+        TForm1 &f = *m_forms->form1;
+        f.PageControl1->tabBar()->setFocus();
+        QTRY_VERIFY(f.PageControl1->tabBar()->hasFocus());
+        for (TLabel *link : {f.Label5, f.Label6, f.Label7, f.Label8, f.Label9}) {
+            const QImage unfocused = link->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), link);
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(told->role(), QAccessible::Link);
+            QCOMPARE(told->text(QAccessible::Name), link->text());
+            QVERIFY(told->state().focusable);
+            QVERIFY(told->state().focused);
+            QVERIFY(link->grab().toImage() != unfocused);
+        }
+        for (TLabel *label : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label13})
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(m_effects.opened, QStringList());
+    }
+
+    void keysOpenTheFocusedLink_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 0 << false;
+    }
+
+    void keysOpenTheFocusedLink()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        TForm1 &f = *m_forms->form1;
+        f.Label7->setFocus();
+        QTRY_VERIFY(f.Label7->hasFocus());
+        QTest::keyClick(f.Label7, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_effects.opened,
+                 opens ? QStringList{setting(ZELMOR_CONTACT_SITE2)} : QStringList());
+        QCOMPARE(f.PageControl1->currentIndex(), 2);
+    }
+
+    // A click opens the link and leaves the focus where it was.
+    void clickTakesNoFocus()
+    {
+        TForm1 &f = *m_forms->form1;
+        f.PageControl1->tabBar()->setFocus();
+        QTRY_VERIFY(f.PageControl1->tabBar()->hasFocus());
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          f.Label6->mapTo(&f, QPoint(300, 10)));
+        QCOMPARE(m_effects.opened, QStringList{setting(ZELMOR_CONTACT_HOME)});
+        QCOMPARE(QApplication::focusWidget(), f.PageControl1->tabBar());
     }
 
 private:

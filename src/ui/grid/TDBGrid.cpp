@@ -134,7 +134,13 @@ void TDBGrid::followQuery()
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // Past QTableView's own, which tells every move as the cell's focus,
+    // also while another window (the viewer) is active: a screen reader
+    // follows that focus out of the window the user reads in. The cell is
+    // told only while the grid really has the focus; activating its window
+    // tells it again (focusInEvent).
+    QAbstractItemView::currentChanged(current, previous);
+    tellCurrentCell();
     if (m_following || !current.isValid())
         return;
     TFDQuery *q = query();
