@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Effects.h"
+#include "FirstPicture.h"
 #include "ProgramStyle.h"
 
 #include <QFile>
@@ -55,11 +56,22 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
     // shown: an icon set before a window is made goes to the window system
     // twice (when Qt makes the window and again when it finishes it), every
     // size copied each time; set at the show, between the two, it goes once.
-    // The pixmaps keep the pixels in the form the window system takes and
-    // share the executable's bytes: nothing is converted at start.
-    for (int size : IconSizes)
-        m_icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
+    // Then it holds only the sizes of a title bar and a taskbar button; the
+    // larger ones (of a task switcher), nine tenths of its pixels, follow
+    // the first picture.
     installEventFilter(this);
+}
+
+QIcon TApplication::icon(int largest)
+{
+    // The pixmaps keep the pixels in the form the window system takes and
+    // share the executable's bytes: nothing is converted.
+    QIcon icon;
+    for (int size : IconSizes) {
+        if (size <= largest)
+            icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
+    }
+    return icon;
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -67,7 +79,8 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->isWindow()) {
         removeEventFilter(this);
-        setWindowIcon(m_icon);
+        setWindowIcon(icon(32));
+        afterFirstPicture(static_cast<QWidget *>(watched), [] { setWindowIcon(icon()); });
     }
     return QApplication::eventFilter(watched, event);
 }

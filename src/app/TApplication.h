@@ -37,6 +37,8 @@ public:
     // pixels read in place from the executable; null for another size.
     static constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
     static QImage iconImage(int size);
+    // The program's icon in its sizes up to `largest`.
+    static QIcon icon(int largest = 256);
     // True when `palette` draws light text on a dark window.
     static bool isDark(const QPalette &palette);
     // The light colours that replace a dark desktop palette: fixed, the
@@ -61,5 +63,4 @@ private:
     void keepLightPalette();
 
     Effects &m_effects;
-    QIcon m_icon; // given to the application at the first window's show
 };

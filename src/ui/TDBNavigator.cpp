@@ -35,19 +35,17 @@ QPixmap arrow(TDBNavigator::Button which, const QColor &colour)
 
 // The arrows at any size, each source pixel a solid block (nearest
 // neighbour), as the search page's bitmap glyphs are drawn: an icon scaled
-// smoothly for a high-density screen comes out blurred.
+// smoothly for a high-density screen comes out blurred. Each arrow is drawn
+// when it is first shown, so a hidden navigator has drawn none.
 class CrispIconEngine : public QIconEngine
 {
 public:
-    CrispIconEngine(QImage normal, QImage disabled)
-        : m_normal(std::move(normal)), m_disabled(std::move(disabled))
-    {}
+    explicit CrispIconEngine(TDBNavigator::Button which) : m_which(which) {}
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        const QImage &source = mode == QIcon::Disabled ? m_disabled : m_normal;
         return QPixmap::fromImage(
-            source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            source(mode).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -59,25 +57,30 @@ public:
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new CrispIconEngine(m_normal, m_disabled); }
+    QIconEngine *clone() const override { return new CrispIconEngine(m_which); }
 
 private:
+    const QImage &source(QIcon::Mode mode)
+    {
+        if (m_normal.isNull()) {
+            m_normal = arrow(m_which, Qt::black).toImage();
+            // Disabled: grey with a white shadow, as the platform draws it.
+            QPixmap disabled(16, 16);
+            disabled.fill(Qt::transparent);
+            {
+                QPainter p(&disabled);
+                p.drawPixmap(1, 1, arrow(m_which, Qt::white));
+                p.drawPixmap(0, 0, arrow(m_which, QColor(128, 128, 128)));
+            }
+            m_disabled = disabled.toImage();
+        }
+        return mode == QIcon::Disabled ? m_disabled : m_normal;
+    }
+
+    TDBNavigator::Button m_which;
     QImage m_normal;
     QImage m_disabled;
 };
-
-QIcon arrowIcon(TDBNavigator::Button which)
-{
-    // Disabled: grey with a white shadow, as the platform draws it.
-    QPixmap disabled(16, 16);
-    disabled.fill(Qt::transparent);
-    {
-        QPainter p(&disabled);
-        p.drawPixmap(1, 1, arrow(which, Qt::white));
-        p.drawPixmap(0, 0, arrow(which, QColor(128, 128, 128)));
-    }
-    return QIcon(new CrispIconEngine(arrow(which, Qt::black).toImage(), disabled.toImage()));
-}
 
 } // namespace
 
@@ -98,7 +101,7 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         b->setGeometry(i * ButtonWidth, 0, ButtonWidth, ButtonHeight);
         b->setFocusPolicy(Qt::TabFocus);
         b->installEventFilter(this);
-        b->setIcon(arrowIcon(which));
+        b->setIcon(QIcon(new CrispIconEngine(which)));
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(false);
         const QString text = QString::fromUtf8(hints[i]);

@@ -57,13 +57,14 @@ QWidget *firstFocusable(QWidget *page)
 
 // The system's font for a kind of control, whole: nothing of it is taken
 // from the window's font. (A font set on a child keeps the parent's value
-// of what it leaves unset, and the system's font leaves its style hint
-// unset: it would take the window's, and be a second font for the same
-// face beside the system's own, loaded again at start-up.)
+// of what it leaves unset, and the system's font leaves its style hint and
+// hinting unset: it would take the window's, and be a second font for the
+// same face beside the system's own, loaded again at start-up.)
 QFont systemFont(const QWidget *widget)
 {
     QFont font = QApplication::font(widget);
     font.setStyleHint(font.styleHint(), font.styleStrategy());
+    font.setHintingPreference(font.hintingPreference());
     return font;
 }
 
@@ -214,7 +215,7 @@ void TForm1::pageChanged(int index)
 
 void TForm1::setHintLine(const QString &text)
 {
-    StatusPanel0->setText(text);
+    v_hints->showUntilChanged(text);
 }
 
 void TForm1::Lexikon1Click()

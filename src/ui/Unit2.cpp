@@ -102,12 +102,12 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BitBtn1 = new TBitBtn(QStringLiteral("Fotó"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(24, 320, 177, 25);
-    BitBtn1->loadGlyph(QStringLiteral(":/glyphs/foto.bmp"));
+    BitBtn1->setGlyphSource(QStringLiteral(":/glyphs/foto.bmp"));
 
     BitBtn2 = new TBitBtn(QStringLiteral("Felolvas"), Panel2);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(215, 320, 178, 25);
-    BitBtn2->loadGlyph(QStringLiteral(":/glyphs/felolvas.bmp"));
+    BitBtn2->setGlyphSource(QStringLiteral(":/glyphs/felolvas.bmp"));
 
     DBNavigator1 = new TDBNavigator(Panel2);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -152,9 +152,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BindSourceDB1->linkCaption(QStringLiteral("CIM"), Label1);   // LinkPropertyToFieldCaption
     BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
     BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
-    // After the bindings, which it reads.
-    connect(query, &TFDQuery::recordChanged, this, &TForm2::describePoem);
-    connect(query, &TFDQuery::activeChanged, this, &TForm2::describePoem);
+    connect(BindSourceDB1, &TBindSourceDB::written, this, &TForm2::describePoem);
 }
 
 QString TForm2::poemText() const

@@ -169,7 +169,9 @@ void FrameTest::frame()
         QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(f.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
-    // The program's icon in its six sizes.
+    // The program's icon in its six sizes, the larger ones once the first
+    // picture is out.
+    QTRY_COMPARE(f.windowIcon().availableSizes().size(), 6);
     const QList<QSize> sizes = f.windowIcon().availableSizes();
     for (int size : {16, 32, 48, 64, 128, 256})
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));

@@ -106,6 +106,14 @@ private:
         return seen && !form->isVisible();
     }
 
+    // Shown without its modal loop, so that a test can step the query and
+    // read the memo, which is written only while shown.
+    void showViewer()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
     void showActive()
     {
         // As the list page opens it.
@@ -165,31 +173,77 @@ private slots:
         QCOMPARE(form->Panel2->contentsRect().topLeft(), QPoint(7, 7));
     }
 
-    void bindingsFollowTheQueryWhileHidden()
+    // The labels follow the query while the viewer is hidden; the memo is
+    // not written then, and shows the current poem when the viewer opens.
+    void hiddenViewerShowsTheCurrentPoemWhenOpened_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("empty"); // no row is current afterwards
+        QTest::newRow("search") << "search" << false;
+        QTest::newRow("move") << "move" << false;
+        QTest::newRow("search, then move") << "search, move" << false;
+        QTest::newRow("away and back to the shown row") << "away and back" << false;
+        QTest::newRow("failed reopen") << "failed reopen" << true;
+    }
+
+    void hiddenViewerShowsTheCurrentPoemWhenOpened()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, empty);
+        // Opened once on the first poem, scrolled, closed: the memo holds
+        // that poem laid out.
+        QVERIFY(showModal([&](QWidget *) { form->Memo1->verticalScrollBar()->setValue(3); }));
+        QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
+
+        QSignalSpy written(form->Memo1->document(), &QTextDocument::contentsChange);
+        if (change == QLatin1String("search")) {
+            fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
+        } else if (change == QLatin1String("move")) {
+            q().moveTo(7);
+        } else if (change == QLatin1String("search, move")) {
+            fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
+            q().next();
+        } else if (change == QLatin1String("away and back")) {
+            q().moveTo(5);
+            q().first();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::exception,
+                                     fx->reopen(QStringLiteral("Select * from no_such_table")));
+            QVERIFY(!q().active());
+        }
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
         QCOMPARE(form->Label2->text(), field(q(), "DATUM"));
-        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
-        q().moveTo(7);
-        QCOMPARE(form->Label1->text(), field(q(), "CIM"));
-        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
+        QCOMPARE(written.count(), 0); // nothing laid out while hidden
+
+        QString title, date, text;
+        int top = -1;
+        QVERIFY(showModal([&](QWidget *) {
+            title = form->Label1->text();
+            date = form->Label2->text();
+            text = held(form->Memo1);
+            top = form->Memo1->verticalScrollBar()->value();
+        }));
+        QCOMPARE(title, field(q(), "CIM"));
+        QCOMPARE(date, field(q(), "DATUM"));
+        QCOMPARE(text, asShown(field(q(), "VERS")));
+        QCOMPARE(text.isEmpty(), empty);
+        QCOMPARE(top, 0);
         QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
     }
 
-    void searchWhileHiddenShownAtNextOpening()
+    // Opened again on the row it showed, the viewer keeps the text where
+    // the reader left it.
+    void reopenedOnTheSameRowKeepsItsPlace()
     {
-        fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
-        const QString title = field(q(), "CIM");
-        QCOMPARE(form->Label1->text(), title);
-        QString shownTitle, shownText, buttons;
-        QVERIFY(showModal([&](QWidget *) {
-            shownTitle = form->Label1->text();
-            shownText = form->Memo1->toPlainText();
-            buttons = enabledButtons();
-        }));
-        QCOMPARE(shownTitle, title);
-        QCOMPARE(shownText, asShown(field(q(), "VERS")));
-        QCOMPARE(buttons, QStringLiteral("0011"));
+        const int row = fx->rowWhere(QStringLiteral("length(VERS) > 360000"));
+        q().moveTo(row);
+        QVERIFY(showModal([&](QWidget *) { form->Memo1->verticalScrollBar()->setValue(500); }));
+        const int left = form->Memo1->verticalScrollBar()->value();
+        QVERIFY(left > 400);
+        q().moveTo(row); // a move that stays on the row
+        int top = -1;
+        QVERIFY(showModal([&](QWidget *) { top = form->Memo1->verticalScrollBar()->value(); }));
+        QCOMPARE(top, left);
     }
 
     void emptyOrClosedSetShowsEmptyFields_data()
@@ -533,6 +587,7 @@ private slots:
 
     void lineBreaks()
     {
+        showViewer();
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         fx->reopen(
@@ -547,6 +602,7 @@ private slots:
     // blanks), as the memo holds it.
     void everyPoemShownLineForLine()
     {
+        showViewer();
         int rows = 0;
         for (q().first(); !q().eof(); q().next(), ++rows)
             QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
@@ -555,6 +611,7 @@ private slots:
 
     void lfOnlyTextShowsTheSameLinesAsCrLf()
     {
+        showViewer();
         const int lf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) = 0"));
         const int crlf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) > 0"));
         for (const int row : {lf, crlf}) {
@@ -572,6 +629,7 @@ private slots:
 
     void longestPoemShownWholeAndScrollable()
     {
+        showViewer();
         fx->reopen(QString::fromLatin1(Longest));
         const QString text = field(q(), "VERS");
         QVERIFY(text.size() > 360000);
@@ -580,8 +638,6 @@ private slots:
         QCOMPARE(form->Memo1->blockCount(), shown.count('\n') + 1);
         QVERIFY(form->Memo1->blockCount() > 11000);
 
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
         QScrollBar *bar = form->Memo1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), 0);

@@ -21,8 +21,15 @@ void TDBGridModel::setDataSource(TDataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &TDataSource::activeChanged, this, &TDBGridModel::resetFromQuery);
+        connect(m_source, &TDataSource::activeChanged, this, [this] {
+            resetFromQuery();
+            emit reopened();
+        });
         connect(m_source, &TDataSource::rowsFetched, this, &TDBGridModel::syncRows);
+        connect(m_source, &TDataSource::recordChanged, this, [this] {
+            syncRows();
+            emit currentRowMoved();
+        });
     }
     resetFromQuery();
 }
