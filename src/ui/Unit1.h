@@ -141,6 +141,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override; // Unit1Intro.cpp: the page's colours
 
 private:
     void buildFrame();
@@ -148,6 +149,7 @@ private:
     void buildSearchPage();             // Unit1Search.cpp
     void buildIntroPage();              // Unit1Intro.cpp
     void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
+    void colourIntroPage();             // Unit1Intro.cpp: from the scheme in force
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes

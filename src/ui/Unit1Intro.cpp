@@ -5,10 +5,12 @@
 #include "Effects.h"
 #include "Hint.h"
 #include "Platform.h"
+#include "TApplication.h"
 #include "TLabel.h"
 #include "TahomaFont.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QPalette>
 
@@ -81,15 +83,8 @@ void TForm1::buildIntroPage()
     QWidget *page = TabSheet3;
 
     Label1 = introLabel(page, "Label1", 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
-    // The system's hyperlink colour where it has one (Qt's link colour on
-    // Windows is a fixed blue), else the classic light link blue: a desktop
-    // theme's link colour (qt6ct's #0986d3) was chosen for its own
-    // backgrounds, not for this page's light face.
-    const QColor hyperlink = platform::hyperlinkColour();
-    colour(Label1, hyperlink.isValid() ? hyperlink : QColor(0, 0, 255));
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
                         QStringLiteral("Készítette: Dravec."));
-    Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour
     Label3 = introLabel(page, "Label3", 160, 21, Regular, ContactAddress);
     Label4 = introLabel(page, "Label4", 192, 21, Regular,
                         QStringLiteral("Tel.: ") + ContactPhone + QLatin1Char('.'));
@@ -105,9 +100,7 @@ void TForm1::buildIntroPage()
         page, "Label13", 424, 21, Italic,
         QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !"));
 
-    for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
-        colour(label, QColor(0, 128, 128)); // teal
-    colour(Label13, QColor(128, 0, 128));   // purple
+    colourIntroPage();
 
     for (const Link &link : Links) {
         TLabel *label = this->*link.label;
@@ -117,6 +110,42 @@ void TForm1::buildIntroPage()
         label->setToolTip(hint::shortPart(link.hint));
         connect(label, &TLabel::clicked, this, link.handler);
     }
+}
+
+void TForm1::colourIntroPage()
+{
+    const QPalette &face = TabSheet3->palette();
+    const bool high = TApplication::highContrast();
+    // The system's hyperlink colour where it has one (Qt's link colour on
+    // Windows is a fixed blue). Elsewhere the classic light link blue: a
+    // desktop theme's link colour (qt6ct's #0986d3) was chosen for its own
+    // backgrounds, not for this page's light face; under a high-contrast
+    // scheme its link colour, unless that is too faint for a title (GNOME's
+    // are 3.4 : 1 and 5.4 : 1), then its text colour.
+    QColor title = platform::hyperlinkColour();
+    if (!title.isValid() && high) {
+        title = face.color(QPalette::Link);
+        if (TApplication::contrast(title, face.color(QPalette::Window)) < 7.0)
+            title = face.color(QPalette::WindowText);
+    }
+    colour(Label1, title.isValid() ? title : QColor(0, 0, 255));
+    // The menu-highlight colour: the system's own, else the highlight.
+    const QColor menuHighlight = platform::menuHighlightColour();
+    colour(Label2, menuHighlight.isValid() ? menuHighlight : face.color(QPalette::Highlight));
+    // The design's fixed colours, made for a light face: a high-contrast
+    // scheme's text colour instead.
+    const QColor text = face.color(QPalette::WindowText);
+    for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
+        colour(label, high ? text : QColor(0, 128, 128)); // teal
+    colour(Label13, high ? text : QColor(128, 0, 128));   // purple
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The desktop's scheme changed while the program runs.
+    if (event->type() == QEvent::PaletteChange && Label1)
+        colourIntroPage();
+    QMainWindow::changeEvent(event);
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
