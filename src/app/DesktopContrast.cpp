@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <dlfcn.h>
@@ -39,9 +40,9 @@ struct DesktopContrast::Gio
     int (*getBoolean)(void *settings, const char *key) = nullptr;
     char *(*getString)(void *settings, const char *key) = nullptr;
     void (*free)(void *memory) = nullptr;
-    unsigned long (*connect)(void *instance, const char *signal, void (*handler)(),
-                             void *data, void *destroy, int flags) = nullptr;
-    void (*disconnectByData)(void *instance, void *data) = nullptr;
+    unsigned long (*connect)(void *instance, const char *signal, void (*handler)(), void *data,
+                             void *destroy, int flags) = nullptr;
+    void (*disconnect)(void *instance, unsigned long handler) = nullptr;
     void (*unref)(void *object) = nullptr;
 
     bool load()
@@ -59,12 +60,10 @@ struct DesktopContrast::Gio
                && find(lookup, "g_settings_schema_source_lookup")
                && find(hasKey, "g_settings_schema_has_key")
                && find(schemaUnref, "g_settings_schema_unref")
-               && find(settingsNew, "g_settings_new")
-               && find(getBoolean, "g_settings_get_boolean")
+               && find(settingsNew, "g_settings_new") && find(getBoolean, "g_settings_get_boolean")
                && find(getString, "g_settings_get_string") && find(free, "g_free")
                && find(connect, "g_signal_connect_data")
-               && find(disconnectByData, "g_signal_handlers_disconnect_by_data")
-               && find(unref, "g_object_unref");
+               && find(disconnect, "g_signal_handler_disconnect") && find(unref, "g_object_unref");
 #else
         return false;
 #endif
@@ -95,11 +94,12 @@ DesktopContrast::DesktopContrast(QObject *parent) : QObject(parent)
     m_gio = std::move(gio);
     m_a11y = m_gio->settings(A11ySchema, "high-contrast");
     m_interface = m_gio->settings(InterfaceSchema, "gtk-theme");
-    for (void *settings : {m_a11y, m_interface}) {
+    for (auto [settings, handler] :
+         {std::pair(m_a11y, &m_a11yHandler), std::pair(m_interface, &m_interfaceHandler)}) {
         if (settings)
-            m_gio->connect(settings, "changed",
-                           reinterpret_cast<void (*)()>(&DesktopContrast::settingChanged), this,
-                           nullptr, 0);
+            *handler = m_gio->connect(
+                settings, "changed", reinterpret_cast<void (*)()>(&DesktopContrast::settingChanged),
+                this, nullptr, 0);
     }
     reread();
 }
@@ -108,9 +108,10 @@ DesktopContrast::~DesktopContrast()
 {
     if (!m_gio)
         return;
-    for (void *settings : {m_a11y, m_interface}) {
+    for (auto [settings, handler] :
+         {std::pair(m_a11y, m_a11yHandler), std::pair(m_interface, m_interfaceHandler)}) {
         if (settings) {
-            m_gio->disconnectByData(settings, this);
+            m_gio->disconnect(settings, handler);
             m_gio->unref(settings);
         }
     }

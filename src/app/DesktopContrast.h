@@ -51,5 +51,7 @@ private:
     std::unique_ptr<Gio> m_gio;
     void *m_a11y = nullptr;      // GSettings of org.gnome.desktop.a11y.interface
     void *m_interface = nullptr; // GSettings of org.gnome.desktop.interface
+    unsigned long m_a11yHandler = 0;
+    unsigned long m_interfaceHandler = 0;
     Scheme m_scheme = None;
 };

@@ -114,27 +114,32 @@ void TForm1::buildIntroPage()
 
 void TForm1::colourIntroPage()
 {
-    const QPalette &face = TabSheet3->palette();
+    const QPalette &face = palette(); // the page's, which the frame's children inherit
     const bool high = TApplication::highContrast();
+    const QColor text = face.color(QPalette::WindowText);
+    // Under a high-contrast scheme a colour of its that is too faint for the
+    // page's texts (GNOME's link colours are 3.4 : 1 and 5.4 : 1, its inverse
+    // highlight 1.3 : 1) gives way to its text colour.
+    auto legible = [&](const QColor &colour) {
+        return high && TApplication::contrast(colour, face.color(QPalette::Window)) < 7.0 ? text
+                                                                                          : colour;
+    };
     // The system's hyperlink colour where it has one (Qt's link colour on
     // Windows is a fixed blue). Elsewhere the classic light link blue: a
     // desktop theme's link colour (qt6ct's #0986d3) was chosen for its own
-    // backgrounds, not for this page's light face; under a high-contrast
-    // scheme its link colour, unless that is too faint for a title (GNOME's
-    // are 3.4 : 1 and 5.4 : 1), then its text colour.
-    QColor title = platform::hyperlinkColour();
-    if (!title.isValid() && high) {
-        title = face.color(QPalette::Link);
-        if (TApplication::contrast(title, face.color(QPalette::Window)) < 7.0)
-            title = face.color(QPalette::WindowText);
-    }
-    colour(Label1, title.isValid() ? title : QColor(0, 0, 255));
+    // backgrounds, not for this page's light face; a high-contrast scheme's
+    // own link colour under one.
+    const QColor hyperlink = platform::hyperlinkColour();
+    if (hyperlink.isValid())
+        colour(Label1, hyperlink);
+    else
+        colour(Label1, high ? legible(face.color(QPalette::Link)) : QColor(0, 0, 255));
     // The menu-highlight colour: the system's own, else the highlight.
     const QColor menuHighlight = platform::menuHighlightColour();
-    colour(Label2, menuHighlight.isValid() ? menuHighlight : face.color(QPalette::Highlight));
+    colour(Label2,
+           menuHighlight.isValid() ? menuHighlight : legible(face.color(QPalette::Highlight)));
     // The design's fixed colours, made for a light face: a high-contrast
     // scheme's text colour instead.
-    const QColor text = face.color(QPalette::WindowText);
     for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
         colour(label, high ? text : QColor(0, 128, 128)); // teal
     colour(Label13, high ? text : QColor(128, 0, 128));   // purple
@@ -142,9 +147,17 @@ void TForm1::colourIntroPage()
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // The desktop's scheme changed while the program runs.
-    if (event->type() == QEvent::PaletteChange && Label1)
-        colourIntroPage();
+    // The desktop's colours changed while the program runs: the frame's face
+    // is the buttons' again, then the page's texts follow the scheme.
+    if (event->type() == QEvent::PaletteChange && Label13) {
+        QPalette frame = palette();
+        if (frame.color(QPalette::Window) != frame.color(QPalette::Button)) {
+            frame.setColor(QPalette::Window, frame.color(QPalette::Button));
+            setPalette(frame); // comes back here
+        } else {
+            colourIntroPage();
+        }
+    }
     QMainWindow::changeEvent(event);
 }
 
