@@ -119,10 +119,9 @@ DesktopContrast::~DesktopContrast()
 
 DesktopContrast::Scheme DesktopContrast::schemeOf(bool highContrastSwitch, const QString &gtkTheme)
 {
-    if (gtkTheme.compare(QLatin1String("HighContrastInverse"), Qt::CaseInsensitive) == 0)
+    if (gtkTheme == QLatin1String("HighContrastInverse"))
         return Inverse;
-    if (highContrastSwitch
-        || gtkTheme.compare(QLatin1String("HighContrast"), Qt::CaseInsensitive) == 0)
+    if (highContrastSwitch || gtkTheme == QLatin1String("HighContrast"))
         return Light;
     return None;
 }

@@ -221,9 +221,18 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
     }
     if (element == CE_TabBarTabLabel && (option->state & State_HasFocus)) {
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {
-            QStyleOptionTab shown = *tab;
-            shown.state |= State_KeyboardFocusChange;
-            QProxyStyle::drawControl(element, &shown, painter, widget);
+            // The label without the style's mark (the common style draws it
+            // by its own hand, past this proxy), then the program's mark
+            // where the style puts its own.
+            QStyleOptionTab unmarked = *tab;
+            unmarked.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &unmarked, painter, widget);
+            const int offset = 1 + pixelMetric(PM_DefaultFrameWidth, option, widget);
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*tab);
+            focus.rect = QRect(tab->rect.left() + 1 + offset, tab->rect.top() + offset,
+                               tab->rect.width() - 1 - 2 * offset, tab->rect.height() - 2 * offset);
+            drawFocusMark(focus, painter);
             return;
         }
     }

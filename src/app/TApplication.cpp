@@ -57,6 +57,7 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
     setStyle(new ProgramStyle(style()->name()));
     m_contrast = new DesktopContrast(this);
     connect(m_contrast, &DesktopContrast::changed, this, &TApplication::applyColours);
+    m_desktop = palette();
     applyColours();
 
     loadQtTranslations(QLocale::system());
@@ -120,9 +121,12 @@ bool TApplication::isDark(const QPalette &palette)
 
 bool TApplication::event(QEvent *event)
 {
-    // The desktop may turn dark, or change its scheme, while the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // The desktop may turn dark while the program runs (a palette that is
+    // not the program's own arrives).
+    if (event->type() == QEvent::ApplicationPaletteChange && palette() != m_chosen) {
+        m_desktop = palette();
         applyColours();
+    }
     return QApplication::event(event);
 }
 
@@ -242,7 +246,8 @@ bool TApplication::highContrast()
 
 void TApplication::applyColours()
 {
-    // Setting a palette tells every window of the change, this object too.
+    // Setting a palette tells every window of the change, this object too:
+    // that one is the program's, not the desktop's.
     if (m_applying)
         return;
     const QScopedValueRollback applying(m_applying, true);
@@ -253,14 +258,9 @@ void TApplication::applyColours()
     // design's fixed colours cannot be read, as under a high-contrast one.
     m_highContrast = platform::highContrastOn() || isDark(palette());
 #else
-    // The desktop's palette again, before the rules below are applied to it.
-    if (m_replaced) {
-        setPalette(QPalette());
-        m_replaced = false;
-    }
     const DesktopContrast::Scheme scheme = m_contrast->scheme();
     m_highContrast = scheme != DesktopContrast::None;
-    QPalette chosen = palette();
+    QPalette chosen = m_desktop;
     if (m_highContrast) {
         chosen = highContrastPalette(scheme == DesktopContrast::Inverse);
     } else if (isDark(chosen)) {
@@ -270,7 +270,8 @@ void TApplication::applyColours()
         chosen = lightPalette();
     }
     // A selected cell's text readable on its highlight, whatever the theme's
-    // choice (Qt's own #308cc6 under white is 3.7 : 1).
+    // choice (Qt's own #308cc6 under white is 3.7 : 1). Only that role is
+    // set on the desktop's palette, so the theme's later changes still show.
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         const QColor highlight = chosen.color(group, QPalette::Highlight);
         const QColor readable = readableOn(highlight,
@@ -278,10 +279,9 @@ void TApplication::applyColours()
         if (readable != highlight)
             chosen.setColor(group, QPalette::Highlight, readable);
     }
-    if (chosen != palette()) {
+    m_chosen = chosen;
+    if (chosen != palette())
         setPalette(chosen);
-        m_replaced = true;
-    }
 #endif
 }
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 
 class DesktopContrast;
 class Effects;
 class QLocale;
-class QPalette;
 class QTranslator;
 
 // The application object. Besides Qt's own set-up it loads Qt's translations
@@ -77,7 +77,8 @@ private:
     Effects &m_effects;
     DesktopContrast *m_contrast = nullptr;
     bool m_highContrast = false;
-    bool m_replaced = false; // the palette is the program's, not the desktop's
+    QPalette m_desktop; // the palette the desktop (or Qt's theme) gave last
+    QPalette m_chosen;  // the palette the program chose from it
     bool m_applying = false;
     QIcon m_icon; // given to the application at the first window's show
 };

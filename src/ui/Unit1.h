@@ -145,6 +145,7 @@ protected:
 
 private:
     void buildFrame();
+    void setFramePalette();             // the button face as the window's
     void buildListPage();               // Unit1List.cpp
     void buildSearchPage();             // Unit1Search.cpp
     void buildIntroPage();              // Unit1Intro.cpp

@@ -9,6 +9,7 @@
 #include "TLabel.h"
 #include "TahomaFont.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -49,9 +50,11 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
     return label;
 }
 
+// The label's text colour, its one role of its own: every other follows the
+// application's palette when the desktop's scheme changes.
 void colour(TLabel *label, const QColor &colour)
 {
-    QPalette palette = label->palette();
+    QPalette palette; // no role set
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
@@ -150,13 +153,11 @@ void TForm1::changeEvent(QEvent *event)
     // The desktop's colours changed while the program runs: the frame's face
     // is the buttons' again, then the page's texts follow the scheme.
     if (event->type() == QEvent::PaletteChange && Label13) {
-        QPalette frame = palette();
-        if (frame.color(QPalette::Window) != frame.color(QPalette::Button)) {
-            frame.setColor(QPalette::Window, frame.color(QPalette::Button));
-            setPalette(frame); // comes back here
-        } else {
+        const QColor face = QApplication::palette(this).color(QPalette::Button);
+        if (palette().color(QPalette::Window) != face || palette().color(QPalette::Button) != face)
+            setFramePalette(); // comes back here
+        else
             colourIntroPage();
-        }
     }
     QMainWindow::changeEvent(event);
 }
