@@ -645,6 +645,7 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::newRow("page tabs") << "tabs";
         QTest::newRow("start button") << "button";
+        QTest::newRow("intro page itself") << "intro";
     }
 
     void focusMarks()
@@ -657,6 +658,13 @@ private slots:
             r.form.selectPage(TForm1::SearchPage);
             marked = r.form.BitBtn1;
             elsewhere = r.form.Edit1;
+        } else if (which == QLatin1String("intro")) {
+            // Chosen in the menu from the list, the page itself takes the focus.
+            r.form.DBGrid1->setFocus();
+            r.form.Bemutatkozs1Click();
+            QTRY_COMPARE(QApplication::focusWidget(), r.form.TabSheet3);
+            marked = r.form.TabSheet3;
+            elsewhere = r.form.PageControl1->tabBar();
         }
         elsewhere->setFocus();
         QTRY_VERIFY(elsewhere->hasFocus());
