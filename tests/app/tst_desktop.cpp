@@ -432,6 +432,9 @@ private slots:
     void darkPalette()
     {
         QFETCH(bool, atStart);
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a dark palette is the user's scheme and is kept (wine_high_contrast)");
+#endif
         const QPalette before = QApplication::palette();
         if (atStart)
             QApplication::setPalette(::darkPalette());
@@ -612,6 +615,9 @@ private slots:
     // highlight, as drawn.
     void selectionReadable()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the selection is the system's, as the user's scheme has it");
+#endif
         const QPalette palette = QApplication::palette();
         QVERIFY(TApplication::contrast(palette.color(QPalette::HighlightedText),
                                        palette.color(QPalette::Highlight))
