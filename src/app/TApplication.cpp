@@ -257,6 +257,7 @@ void TApplication::applyColours()
     // these colours alone. A dark face is a scheme of the user's, where the
     // design's fixed colours cannot be read, as under a high-contrast one.
     m_highContrast = platform::highContrastOn() || isDark(palette());
+    m_chosen = palette();
 #else
     const DesktopContrast::Scheme scheme = m_contrast->scheme();
     m_highContrast = scheme != DesktopContrast::None;
