@@ -107,6 +107,14 @@ bool fileExists(const QString &path);
 // toolkit's link colour stands in.
 QColor hyperlinkColour();
 
+// The system's menu-highlight colour (Windows: COLOR_MENUHILIGHT); invalid
+// where the system has none, and the palette's highlight stands in.
+QColor menuHighlightColour();
+
+// True while the user's high-contrast scheme is on (Windows:
+// SPI_GETHIGHCONTRAST); false where the system tells no such thing.
+bool highContrastOn();
+
 #ifdef _WIN32
 // The system's own question box: Yes and No in the system's language, Yes
 // the default, no icon, owned by the native window `owner` (none when 0),

@@ -385,6 +385,16 @@ QColor hyperlinkColour()
     return QColor(); // no system colour of its own: the palette's link colour
 }
 
+QColor menuHighlightColour()
+{
+    return QColor(); // the palette's highlight
+}
+
+bool highContrastOn()
+{
+    return false; // the desktop's own settings tell it (DesktopContrast)
+}
+
 void openUrl(const QString &target)
 {
     QDesktopServices::openUrl(QUrl(target)); // the result is ignored

@@ -345,6 +345,20 @@ QColor hyperlinkColour()
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
+QColor menuHighlightColour()
+{
+    const COLORREF colour = GetSysColor(COLOR_MENUHILIGHT);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+bool highContrastOn()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0)
+           && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 bool askYesNo(quintptr owner, const QString &caption, const QString &text)
 {
     const std::wstring title = caption.toStdWString();

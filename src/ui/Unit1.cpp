@@ -120,9 +120,7 @@ void TForm1::buildFrame()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Button));
-    setPalette(framePalette);
+    setFramePalette();
 
     setFont(tahoma(11));
 
@@ -192,6 +190,15 @@ void TForm1::buildFrame()
 
     // Fixed size: the window is exactly its menu bar over the client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::setFramePalette()
+{
+    // The face alone is the frame's own: every other role follows the
+    // application's palette, also when the desktop's scheme changes.
+    QPalette framePalette; // no role set
+    framePalette.setColor(QPalette::Window, QApplication::palette(this).color(QPalette::Button));
+    setPalette(framePalette);
 }
 
 void TForm1::selectPage(int index)

@@ -3,6 +3,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "FrameCentring.h"
 #include "Hint.h"
 #include "HintTracker.h"
 #include "SystemEffects.h"
@@ -115,6 +116,8 @@ public:
 
 private slots:
     void frame();
+    void placement_data();
+    void placement();
     void boldText_data();
     void boldText();
     void menu();
@@ -195,6 +198,36 @@ void FrameTest::frame()
     QVERIFY(f.StatusPanel0->x() < f.StatusPanel1->x());
     QVERIFY(f.StatusPanel1->alignment() & Qt::AlignHCenter);
     QVERIFY(f.StatusPanel1->geometry().right() >= 702 - 8);
+}
+
+void FrameTest::placement_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("topLeft");
+    // The work area of a screen with a panel on top (y 27) or on the left.
+    const QRect laptop150(0, 27, 911, 485); // 1366 x 768 at 150 %, less a panel
+    QTest::newRow("fits: centred")
+        << QSize(712, 600) << QRect(0, 0, 1280, 1024) << QPoint(284, 212);
+    QTest::newRow("fits beside a panel")
+        << QSize(712, 600) << QRect(48, 27, 1232, 997) << QPoint(308, 225);
+    QTest::newRow("fits exactly") << QSize(911, 485) << laptop150 << QPoint(0, 27);
+    QTest::newRow("taller: top, centred across") << QSize(712, 622) << laptop150 << QPoint(99, 27);
+    QTest::newRow("one pixel taller") << QSize(712, 486) << laptop150 << QPoint(99, 27);
+    QTest::newRow("wider: left, centred down") << QSize(1000, 400) << laptop150 << QPoint(0, 69);
+    QTest::newRow("both larger: top left") << QSize(1000, 600) << laptop150 << QPoint(0, 27);
+    QTest::newRow("work area off the origin (second screen)")
+        << QSize(712, 900) << QRect(1366, -200, 1024, 768) << QPoint(1522, -200);
+}
+
+void FrameTest::placement()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, topLeft);
+    const QRect placed = placedFrame(frame, available);
+    QCOMPARE(placed.size(), frame);
+    QCOMPARE(placed.topLeft(), topLeft);
 }
 
 // How dark a text renders: the sum of every pixel's darkness, black text on

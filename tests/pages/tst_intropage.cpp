@@ -38,19 +38,22 @@ class IntroPageTest : public QObject
 
 private slots:
 #ifdef Q_OS_WIN
-    // The user's own hyperlink colour, one that no toolkit default has.
+    // The user's own hyperlink and menu-highlight colours, ones that no
+    // toolkit default has, the latter unlike the highlight.
     void initTestCase()
     {
         m_hotLight = GetSysColor(COLOR_HOTLIGHT);
-        const INT element = COLOR_HOTLIGHT;
-        const COLORREF chosen = RGB(0x12, 0x6e, 0x5a);
-        QVERIFY(SetSysColors(1, &element, &chosen));
+        m_menuHighlight = GetSysColor(COLOR_MENUHILIGHT);
+        const INT elements[] = {COLOR_HOTLIGHT, COLOR_MENUHILIGHT};
+        const COLORREF chosen[] = {RGB(0x12, 0x6e, 0x5a), RGB(0x7a, 0x1e, 0x9c)};
+        QVERIFY(SetSysColors(2, elements, chosen));
     }
 
     void cleanupTestCase()
     {
-        const INT element = COLOR_HOTLIGHT;
-        SetSysColors(1, &element, &m_hotLight);
+        const INT elements[] = {COLOR_HOTLIGHT, COLOR_MENUHILIGHT};
+        const COLORREF before[] = {m_hotLight, m_menuHighlight};
+        SetSysColors(2, elements, before);
     }
 #endif
 
@@ -77,13 +80,15 @@ private slots:
         const QPalette system = QApplication::palette();
         const QColor teal(0, 128, 128);
 #ifdef Q_OS_WIN
-        const QColor hyperlink(0x12, 0x6e, 0x5a); // the system's, set above
+        const QColor hyperlink(0x12, 0x6e, 0x5a);     // the system's, set above
+        const QColor menuHighlight(0x7a, 0x1e, 0x9c); // the same
 #else
         const QColor hyperlink(0, 0, 255); // fixed, whatever the desktop's link colour
+        const QColor menuHighlight = system.color(QPalette::Highlight); // no system colour
 #endif
         QTest::newRow("Label1") << "Label1" << 32 << 32 << "b" << hyperlink
                                 << QStringLiteral("Zelmor összes költeménye");
-        QTest::newRow("Label2") << "Label2" << 96 << 24 << "bi" << system.color(QPalette::Highlight)
+        QTest::newRow("Label2") << "Label2" << 96 << 24 << "bi" << menuHighlight
                                 << QStringLiteral("Készítette: Dravec.");
         QTest::newRow("Label3") << "Label3" << 160 << 21 << "" << teal
                                 << setting(ZELMOR_CONTACT_ADDRESS);
@@ -289,6 +294,7 @@ private slots:
 private:
 #ifdef Q_OS_WIN
     COLORREF m_hotLight = 0;
+    COLORREF m_menuHighlight = 0;
 #endif
     TLabel *labelNamed(const QString &name) const
     {

@@ -1,5 +1,6 @@
 #include "TDBGridModel.h"
 
+#include "TApplication.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -93,6 +94,10 @@ QVariant TDBGridModel::data(const QModelIndex &index, int role) const
     case Qt::FontRole:
         return m_cellFont;
     case Qt::ForegroundRole:
+        // The design's blue, made for a light face; the scheme's text colour
+        // (the delegate's default) under a high-contrast one.
+        if (TApplication::highContrast())
+            return {};
         return QColor(Qt::blue);
     default:
         return {};
