@@ -3,8 +3,9 @@
 # installed programs' publisher and links), the signatures' link, the Debian
 # package (maintainer, copyright file) and the AppStream entry (developer,
 # help link). A maker sets these for a release (README, "Releases").
-set(ZELMOR_MAKER "The Zelmor developers" CACHE STRING
-    "The maker: publisher, company name and package maintainer's name")
+zelmor_example_setting(ZELMOR_MAKER "The Zelmor developers"
+    "The maker: publisher, company name and package maintainer's name"
+    "the Windows version block and installer, the Debian package's maintainer and copyright, the AppStream developer")
 set(ZELMOR_COPYRIGHT "" CACHE STRING
     "Copyright notice (empty: Copyright © <year of the release> <maker>)")
 set(ZELMOR_SUPPORT_URL "" CACHE STRING

@@ -88,13 +88,16 @@ install(CODE "
 # says how). Every binary of the folder is signed, the compiler's runtime
 # DLLs too: Windows asks the same of each.
 set(ZELMOR_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows")
+# The signature's description is an ASCII field (see sign-windows): the name
+# without its accents, and in English.
+set(ZELMOR_SIGNATURE_NAME "Zelmor osszes koltemenye (Complete Poems of Zelmor)")
 install(CODE "
   execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] --check RESULT_VARIABLE unsigned)
   if(unsigned EQUAL 0)
     file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.exe\")
     list(SORT binaries)
-    execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] -n [==[Zelmor összes költeménye]==]
+    execute_process(COMMAND bash [==[${ZELMOR_SIGN_SCRIPT}]==] -n [==[${ZELMOR_SIGNATURE_NAME}]==]
                             -i [==[${ZELMOR_SUPPORT_LINK}]==] \${binaries}
                     RESULT_VARIABLE failed)
     if(failed)

@@ -55,8 +55,12 @@ the list. The collection travels inside the program; while it runs, a copy,
 Zelmor.db, lies in the working directory (the home directory when started
 from the menu) and is deleted when the user ends the program.")
 
-  # Debian wants a copyright file, a changelog and a manual page, the last
-  # two compressed without a time stamp in the gzip header.
+  # What Debian alone wants goes in only when the package is made: its
+  # copyright file, its changelog, the manual page compressed, and no
+  # .comment section (the compiler's version, which says nothing to a user
+  # and differs between builders). A generic `cmake --install` leaves them
+  # out, for a distribution brings its own; the files go in a component
+  # that `cmake --install` skips and CPack installs after everything else.
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/${ZELMOR_PACKAGE_NAME})
   # Debian's copyright file names the holder after the year.
   set(ZELMOR_COPYRIGHT_HOLDER "${ZELMOR_MAKER}")
@@ -66,10 +70,55 @@ from the menu) and is deleted when the user ends the program.")
   set(debian ${CMAKE_BINARY_DIR}/debian)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${debian}/copyright @ONLY)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${debian}/changelog @ONLY)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/Zelmor.1.in ${debian}/Zelmor.1 @ONLY)
-  foreach(file changelog Zelmor.1)
-    execute_process(COMMAND gzip -9 -n -f -k ${debian}/${file} COMMAND_ERROR_IS_FATAL ANY)
+  # gzip -n: no name or time stamp in the header.
+  execute_process(COMMAND gzip -9 -n -f -k ${debian}/changelog COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${doc}
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  # A hardened build's one false alarm of lintian (the file says why); an
+  # unhardened one gets none, so that lintian tells it as it is.
+  if(ZELMOR_HARDENING)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides.in
+                   ${debian}/lintian-overrides/${ZELMOR_PACKAGE_NAME} @ONLY)
+    install(FILES ${debian}/lintian-overrides/${ZELMOR_PACKAGE_NAME}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            COMPONENT debian EXCLUDE_FROM_ALL)
+  endif()
+  find_program(ZELMOR_GZIP gzip REQUIRED)
+  install(CODE "set(ZELMOR_GZIP [==[${ZELMOR_GZIP}]==])
+                set(ZELMOR_OBJCOPY [==[${CMAKE_OBJCOPY}]==])
+                set(ZELMOR_MAN_PAGE [==[${CMAKE_INSTALL_MANDIR}/man1/Zelmor.1]==])
+                set(ZELMOR_PROGRAM [==[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:Zelmor>]==])"
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/debian/finish-tree.cmake
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  # The files whose packages' versions the build information lists
+  # (debian/build-info.cmake): the toolchain's programs and libraries, Qt's
+  # and SQLite's libraries, headers and tools.
+  set(build_files ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_AR}
+                  ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND} ${ZELMOR_GZIP})
+  foreach(part libc.so libstdc++.so libgcc_s.so Scrt1.o)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${part}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${path}")
+      list(APPEND build_files ${path})
+    endif()
   endforeach()
-  install(FILES ${debian}/copyright ${debian}/changelog.gz DESTINATION ${doc})
-  install(FILES ${debian}/Zelmor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=cc1plus
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND build_files ${path})
+  foreach(target Qt6::Core Qt6::Gui Qt6::Widgets Qt6::moc Qt6::rcc)
+    get_target_property(path ${target} LOCATION)
+    list(APPEND build_files ${path})
+  endforeach()
+  list(APPEND build_files ${Qt6_DIR}/Qt6Config.cmake ${SQLite3_LIBRARY} ${SQLite3_INCLUDE_DIR}/sqlite3.h)
+  find_program(ZELMOR_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(ZELMOR_DPKG_SHLIBDEPS)
+    list(APPEND build_files ${ZELMOR_DPKG_SHLIBDEPS})
+  endif()
+  set(CPACK_ZELMOR_BUILD_FILES ${build_files})
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/build-info.cmake)
+
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+      "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 endif()

@@ -5,9 +5,10 @@
 # project) becomes ZELMOR_WIN32_RESOURCES, which src/ adds to the
 # executable. The collection as RCDATA RESOURCE_1 (ZelmorImage.rc.in) is made
 # by src/platform, which hands it to every program that links it.
-# Elsewhere: a .desktop entry, the icon in the hicolor theme and an AppStream
-# entry for software centres, installed beside the executable by
-# `cmake --install` (and so into the Debian package, cmake/packaging.cmake).
+# Elsewhere: a .desktop entry, the icon in the hicolor theme, an AppStream
+# entry for software centres and the manual page, installed beside the
+# executable by `cmake --install` (and so into the Debian package,
+# cmake/packaging.cmake).
 
 if(WIN32)
   # In an .rc string a double quote is written twice.
@@ -47,15 +48,15 @@ else()
             RENAME zelmor.png)
   endforeach()
 
-  set(ZELMOR_APPSTREAM_ID "org.example.zelmor" CACHE STRING
-      "AppStream component id (the maker's reverse domain name)")
+  zelmor_example_setting(ZELMOR_APPSTREAM_ID "org.example.zelmor"
+      "AppStream component id (the maker's reverse domain name)" "the AppStream entry's id and file name")
   # Empty: the entry names no screenshots, rather than addresses where none
   # are published.
   set(ZELMOR_SCREENSHOTS_URL "" CACHE STRING
       "Web folder where docs/list.png and docs/viewer.png are published (empty: none)")
   # Settings go into XML text, so its three special characters are escaped.
   foreach(pair "ID;APPSTREAM_ID" "HOME;CONTACT_HOME" "HELP;SUPPORT_LINK" "DEVELOPER;MAKER"
-               "SCREENSHOTS;SCREENSHOTS_URL")
+               "SCREENSHOTS;SCREENSHOTS_URL" "RELEASE_NOTE;RELEASE_NOTE")
     list(GET pair 0 key)
     list(GET pair 1 setting)
     string(REPLACE "&" "&amp;" value "${ZELMOR_${setting}}")
@@ -82,4 +83,9 @@ else()
   set(ZELMOR_METAINFO ${CMAKE_BINARY_DIR}/${ZELMOR_APPSTREAM_ID}.metainfo.xml)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmor.metainfo.xml.in ${ZELMOR_METAINFO} @ONLY)
   install(FILES ${ZELMOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The manual page, uncompressed: a distribution compresses it its own
+  # way (the Debian package, cmake/packaging.cmake, with gzip -n).
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/Zelmor.1.in ${CMAKE_BINARY_DIR}/Zelmor.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/Zelmor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

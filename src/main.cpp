@@ -9,6 +9,10 @@ int main(int argc, char *argv[])
 {
     SystemEffects effects; // the real boxes and the desktop's link handler
     TApplication app(argc, argv, effects);
+    // The desktop entry's name, which Wayland's app_id carries, so that the
+    // shell ties the windows to the entry (and takes their icon from it);
+    // under X11 the entry names the window class instead (StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelmor"));
 
     TForm1 form1(effects); // the main window and its viewer; closing it ends the program
 

@@ -31,6 +31,8 @@
 #include "TFDQuery.h"
 
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -375,27 +377,9 @@ void gridToLastRow(benchmark::State &state, int scale)
 
 // --- the table ----------------------------------------------------------------
 
-class ScaleReporter : public benchmark::ConsoleReporter
+class ScaleReporter : public FigureReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate
-                || run.aggregate_name != "median")
-                continue;
-            Figures &f = m_figures[run.run_name.function_name];
-            f.ms = run.GetAdjustedCPUTime();
-            for (const char *key :
-                 {"peak_rss_MB", "hits", "rows", "walk_cpu_ms", "text_MB", "rows_held_MB"}) {
-                const auto it = run.counters.find(key);
-                if (it != run.counters.end())
-                    f.counters[key] = it->second.value;
-            }
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -452,32 +436,21 @@ public:
     }
 
 private:
-    struct Figures
-    {
-        double ms = 0;
-        std::map<std::string, double> counters;
-    };
-
     // CPU time; the grid walk runs in a child, whose CPU time it reports.
     double ms(const std::string &c, const char *who, int scale) const
     {
-        const auto it = m_figures.find(name(c, who, scale));
-        if (it == m_figures.end())
+        const Figures *f = median(name(c, who, scale));
+        if (!f)
             return 0;
-        const auto walk = it->second.counters.find("walk_cpu_ms");
-        return walk != it->second.counters.end() ? walk->second : it->second.ms;
+        const auto walk = f->counters.find("walk_cpu_ms");
+        return walk != f->counters.end() ? walk->second : f->cpuTime;
     }
 
     double counter(const std::string &c, int scale, const char *key) const
     {
-        const auto it = m_figures.find(name(c, "zelmor", scale));
-        if (it == m_figures.end())
-            return 0;
-        const auto value = it->second.counters.find(key);
-        return value == it->second.counters.end() ? 0 : value->second;
+        const Figures *f = median(name(c, "zelmor", scale));
+        return f ? f->counter(key) : 0;
     }
-
-    std::map<std::string, Figures> m_figures;
 };
 
 benchmark::internal::Benchmark *add(const std::string &name,

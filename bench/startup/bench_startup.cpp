@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -310,59 +312,42 @@ const char *const Peer = "sqlitebrowser";
 const char *const Zelmor = "zelmor";
 
 // The medians, then each program beside the reader, and the goals.
-class StartupReporter : public benchmark::ConsoleReporter
+class StartupReporter : public FigureReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate
-                || run.aggregate_name != "median")
-                continue;
-            Figures &f = m_figures[run.run_name.function_name];
-            f.ms = run.GetAdjustedRealTime();
-            f.cpuMs = counter(run, "cpu_ms");
-            f.faults = counter(run, "faults");
-            f.peakMb = counter(run, "peak_rss_MB");
-            f.repetitions = static_cast<int>(run.repetitions);
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto ours = m_figures.find(name(Zelmor));
+        const Figures *ours = median(name(Zelmor));
         std::printf("\nstart to window mapped: medians of %d starts each\n",
-                    ours == m_figures.end() ? 0 : ours->second.repetitions);
+                    ours ? ours->repetitions : 0);
         std::printf("  %-16s %9s %9s %9s %9s %13s %13s\n", "program", "wall ms", "CPU ms", "faults",
                     "peak MB", "zelmor/this", "(CPU)");
         for (const char *program : {Empty, OneLine, Peer, Zelmor}) {
-            const auto it = m_figures.find(name(program));
-            if (it == m_figures.end()) {
+            const Figures *f = median(name(program));
+            if (!f) {
                 std::printf("  %-16s %9s\n", program, "-");
                 continue;
             }
-            const Figures &f = it->second;
-            std::printf("  %-16s %9.1f %9.1f %9.0f %9.1f", program, f.ms, f.cpuMs, f.faults,
-                        f.peakMb);
-            if (ours != m_figures.end() && f.ms > 0 && f.cpuMs > 0)
-                std::printf(" %13.2f %13.2f", ours->second.ms / f.ms, ours->second.cpuMs / f.cpuMs);
+            std::printf("  %-16s %9.1f %9.1f %9.0f %9.1f", program, f->realTime, cpuMs(*f),
+                        f->counter("faults"), f->counter("peak_rss_MB"));
+            if (ours && f->realTime > 0 && cpuMs(*f) > 0)
+                std::printf(" %13.2f %13.2f", ours->realTime / f->realTime,
+                            cpuMs(*ours) / cpuMs(*f));
             std::printf("\n");
         }
-        if (ours == m_figures.end())
+        if (!ours)
             return;
-        const Figures &z = ours->second;
         std::printf("goals:\n");
-        if (const auto f = m_figures.find(name(OneLine)); f != m_figures.end())
-            std::printf("  zelmor / one line      <= 1.25   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
-                        z.cpuMs / f->second.cpuMs);
-        if (const auto f = m_figures.find(name(Peer)); f != m_figures.end())
-            std::printf("  zelmor / sqlitebrowser <  1.00   %.2f (CPU %.2f)\n", z.ms / f->second.ms,
-                        z.cpuMs / f->second.cpuMs);
-        if (const auto f = m_figures.find(name(Empty)); f != m_figures.end())
+        if (const Figures *f = median(name(OneLine)))
+            std::printf("  zelmor / one line      <= 1.25   %.2f (CPU %.2f)\n",
+                        ours->realTime / f->realTime, cpuMs(*ours) / cpuMs(*f));
+        if (const Figures *f = median(name(Peer)))
+            std::printf("  zelmor / sqlitebrowser <  1.00   %.2f (CPU %.2f)\n",
+                        ours->realTime / f->realTime, cpuMs(*ours) / cpuMs(*f));
+        if (const Figures *f = median(name(Empty)))
             std::printf("  peak over empty window <= 15 MB  %.1f MB\n",
-                        z.peakMb - f->second.peakMb);
+                        ours->counter("peak_rss_MB") - f->counter("peak_rss_MB"));
     }
 
     static std::string name(const char *program)
@@ -371,19 +356,9 @@ public:
     }
 
 private:
-    struct Figures
-    {
-        double ms = 0, cpuMs = 0, faults = 0, peakMb = 0;
-        int repetitions = 0;
-    };
-
-    static double counter(const Run &run, const char *key)
-    {
-        const auto it = run.counters.find(key);
-        return it == run.counters.end() ? 0 : it->second.value;
-    }
-
-    std::map<std::string, Figures> m_figures;
+    // The program's own CPU time, which it reports (the benchmark's clock
+    // is the wall's).
+    static double cpuMs(const Figures &f) { return f.counter("cpu_ms"); }
 };
 
 } // namespace

@@ -264,7 +264,12 @@ endforeach()
 # the summary's times is the same too.
 set(ENV{SOURCE_DATE_EPOCH} "${MSI_SOURCE_DATE_EPOCH}")
 string(TIMESTAMP build_time "%Y-%m-%d %H:%M:%S" UTC)
-set(at_build_time ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
+# WINDOWS_LANGUAGE: wixl and msibuild convert every string of the tables
+# from UTF-8 with the code page that libgsf guesses from it (or, without it,
+# from the C library's locale, which wixl never sets up: Windows-1252,
+# which has no ő or ű, and wixl then crashes on such a name). Hungarian gives
+# 1250, the code page the string pool is declared in below.
+set(at_build_time ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1 WINDOWS_LANGUAGE=hu
                   "${FAKETIME}" -f "${build_time}")
 
 # wixl takes no absolute paths: it runs in the tree, whose files are named
@@ -450,9 +455,32 @@ file(WRITE "${work}/RemoveFile.idt"
 #   (wixl writes 0, the system's own, which shows the name right only where
 #   that is a Central or Western European one).
 file(WRITE "${work}/_ForceCodepage.idt" "\n\n1250\t_ForceCodepage\n")
+# - the shortcut's short name beside its long one (a Filename column:
+#   "short|long", ICE03), which wixl does not make.
+msi_table(Shortcut header rows)
+string(REPLACE "\tZelmor összes költeménye\t${MSI_EXE_COMPONENT_ID}\t"
+       "\tZELMOR~1|Zelmor összes költeménye\t${MSI_EXE_COMPONENT_ID}\t" short_rows "${rows}")
+if(short_rows STREQUAL rows)
+  message(FATAL_ERROR "The Shortcut table is not as wixl used to write it:\n${rows}")
+endif()
+file(WRITE "${work}/Shortcut.idt" "${header}${short_rows}")
+# - the dialogs a double click shows (msiexec's full UI level), which wixl
+#   cannot write: Windows Installer's progress while it works, then a box
+#   that says it is done (installed or removed), cancelled or failed, in
+#   Hungarian with English in brackets (cmake/windows-msi/dialogs); without
+#   them a double click installs with no window at all.
+set(dialogs "${CMAKE_CURRENT_LIST_DIR}/dialogs")
+msi_table(InstallUISequence header rows)
+file(WRITE "${work}/InstallUISequence.idt"
+  "${header}${rows}ProgressDlg\t\t1280\nExitDlg\t\t-1\nUserExitDlg\t\t-2\nFatalErrorDlg\t\t-3\n")
 execute_process(COMMAND ${at_build_time} "${MSIBUILD}" "${work}/Zelmor.msi"
                         -i "${work}/File.idt" -i "${work}/MsiFileHash.idt"
-                        -i "${work}/RemoveFile.idt" -i "${work}/_ForceCodepage.idt"
+                        -i "${work}/RemoveFile.idt" -i "${work}/Shortcut.idt"
+                        -i "${work}/InstallUISequence.idt" -i "${dialogs}/TextStyle.idt"
+                        -i "${dialogs}/Dialog.idt" -i "${dialogs}/Control.idt"
+                        -i "${dialogs}/ControlCondition.idt" -i "${dialogs}/ControlEvent.idt"
+                        -i "${dialogs}/EventMapping.idt"
+                        -i "${work}/_ForceCodepage.idt"
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "msibuild could not import the changed tables")
@@ -476,7 +504,7 @@ endif()
 
 string(TOUPPER "${MSI_UPGRADE_CODE}" upgrade_code)
 string(REGEX REPLACE "\\.[0-9]+$" "" version3 "${MSI_VERSION}")
-expect_row(Shortcut "StartMenuShortcut;ProgramMenuFolder;Zelmor összes költeménye;${MSI_EXE_COMPONENT_ID};[#${MSI_EXE_FILE_ID}];;Zelmor összes költeménye;;Zelmor.ico;0;;PROFILE_FOLDER;;;;")
+expect_row(Shortcut "StartMenuShortcut;ProgramMenuFolder;ZELMOR~1|Zelmor összes költeménye;${MSI_EXE_COMPONENT_ID};[#${MSI_EXE_FILE_ID}];;Zelmor összes költeménye;;Zelmor.ico;0;;PROFILE_FOLDER;;;;")
 expect_count(Shortcut 1)
 expect_row(Directory "INSTALLDIR;UserProgramsFolder;Zelmor")
 expect_row(Directory "UserProgramsFolder;LocalAppDataFolder;Programs")
@@ -501,7 +529,12 @@ expect_row(Upgrade "{${upgrade_code}};0.0.0;${MSI_VERSION};;768;;OLDER_VERSION_I
 expect_row(Upgrade "{${upgrade_code}};${MSI_VERSION};;;2;;NEWER_VERSION_INSTALLED")
 expect_row(LaunchCondition "Installed OR WINDOWS_BUILD >= 10240;${MSI_WINDOWS_MESSAGE}")
 expect_row(LaunchCondition "NOT NEWER_VERSION_INSTALLED;${MSI_NEWER_MESSAGE}")
-expect_row(Property "UpgradeCode;{${MSI_UPGRADE_CODE}}")
+expect_row(Property "UpgradeCode;{${upgrade_code}}")
+expect_row(Property "DefaultUIFont;ZelmorFont")
+expect_row(InstallUISequence "ProgressDlg;;1280")
+expect_row(InstallUISequence "ExitDlg;;-1")
+expect_row(InstallUISequence "FatalErrorDlg;;-3")
+expect_row(Control "ExitDlg;Installed;Text;15;12;270;40;3;;A [ProductName] telepítése befejeződött. (Installation of [ProductName] is complete.);;")
 expect_row(Property "ProductVersion;${MSI_VERSION}")
 expect_row(Property "ARPPRODUCTICON;Zelmor.ico")
 # Every file of the tree, each in a component of its own, and every folder
@@ -532,7 +565,7 @@ endif()
 # Signed last, when the release is signed: nothing changes it afterwards.
 execute_process(COMMAND bash "${MSI_SIGN_SCRIPT}" --check RESULT_VARIABLE unsigned)
 if(unsigned EQUAL 0)
-  execute_process(COMMAND bash "${MSI_SIGN_SCRIPT}" -n "${MSI_PRODUCT_NAME}" -i "${MSI_URL}"
+  execute_process(COMMAND bash "${MSI_SIGN_SCRIPT}" -n "${MSI_SIGNATURE_NAME}" -i "${MSI_URL}"
                           "${work}/Zelmor.msi"
                   RESULT_VARIABLE failed)
   if(failed)

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +55,18 @@ private:
 
 } // namespace
 
+QRect placedFrame(const QSize &frame, const QRect &available)
+{
+    // Along each axis: centred where the frame fits, else from the area's
+    // start, so that the title bar and the menu stay reachable.
+    auto start = [](int length, int areaStart, int areaLength) {
+        return length <= areaLength ? areaStart + (areaLength - length) / 2 : areaStart;
+    };
+    return QRect(QPoint(start(frame.width(), available.x(), available.width()),
+                        start(frame.height(), available.y(), available.height())),
+                 frame);
+}
+
 void centreFrame(QWidget *window)
 {
     const QScreen *screen = window->screen();
@@ -61,8 +74,8 @@ void centreFrame(QWidget *window)
         return;
     const QWindow *native = window->windowHandle();
     const QMargins margins = native ? native->frameMargins() : QMargins();
-    QRect frame = QRect(QPoint(0, 0), window->size()).marginsAdded(margins);
-    frame.moveCenter(screen->availableGeometry().center());
+    const QSize outside = QRect(QPoint(0, 0), window->size()).marginsAdded(margins).size();
+    const QRect frame = placedFrame(outside, screen->availableGeometry());
     // Placed by its inside: QWidget::move() would take the frame's offset
     // from what the widget last learnt of it, which may still be nothing.
     window->setGeometry(

@@ -4,10 +4,12 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,6 +63,21 @@ private:
     std::optional<QIcon> m_icon;
 };
 
+double luminance(const QColor &colour)
+{
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+           + 0.0722 * channel(colour.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 bool wholeScale(qreal scale)
 {
     return scale == std::floor(scale);
@@ -92,9 +109,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
 {
     if (element == PE_FrameFocusRect) {
         if (const auto *focus = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
-            QStyleOptionFocusRect shown = *focus;
-            shown.state |= State_KeyboardFocusChange;
-            QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+            drawFocusMark(*focus, painter);
             return;
         }
     }
@@ -107,6 +122,41 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QColor ProgramStyle::focusMarkColour(const QPalette &palette, const QColor &background)
+{
+    // The first of the palette's texts that stands out at 3 : 1 from what
+    // the mark surrounds, else black or white, whichever stands out more.
+    const QColor ground = background.isValid() ? background : palette.color(QPalette::Window);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::HighlightedText, QPalette::Text}) {
+        const QColor candidate = palette.color(role);
+        if (contrastRatio(candidate, ground) >= 3.0)
+            return candidate;
+    }
+    return contrastRatio(Qt::black, ground) >= contrastRatio(Qt::white, ground) ? QColor(Qt::black)
+                                                                                : QColor(Qt::white);
+}
+
+void ProgramStyle::drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *painter) const
+{
+    // Shown from the start, not only after the first Tab key, in a solid
+    // line of whole device pixels: the style's own mark is a translucent
+    // tint of the highlight (1.8 : 1 on the face).
+    if (focus.rect.isEmpty())
+        return;
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPen pen(focusMarkColour(focus.palette, focus.backgroundColor));
+    pen.setCosmetic(true);
+    pen.setWidthF(std::max<qreal>(1.0, std::floor(scale)));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const qreal inset = 0.5 * pen.widthF() / scale;
+    painter->drawRect(QRectF(focus.rect).adjusted(inset, inset, -inset, -inset));
+    painter->restore();
 }
 
 void ProgramStyle::drawInWholePixels(
@@ -165,9 +215,18 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
     }
     if (element == CE_TabBarTabLabel && (option->state & State_HasFocus)) {
         if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option)) {
-            QStyleOptionTab shown = *tab;
-            shown.state |= State_KeyboardFocusChange;
-            QProxyStyle::drawControl(element, &shown, painter, widget);
+            // The label without the style's mark (the common style draws it
+            // by its own hand, past this proxy), then the program's mark
+            // where the style puts its own.
+            QStyleOptionTab unmarked = *tab;
+            unmarked.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &unmarked, painter, widget);
+            const int offset = 1 + pixelMetric(PM_DefaultFrameWidth, option, widget);
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*tab);
+            focus.rect = QRect(tab->rect.left() + 1 + offset, tab->rect.top() + offset,
+                               tab->rect.width() - 1 - 2 * offset, tab->rect.height() - 2 * offset);
+            drawFocusMark(focus, painter);
             return;
         }
     }

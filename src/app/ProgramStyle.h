@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionFocusRect;
+
 #include <functional>
 
 class QStyleOptionFrame;
@@ -16,7 +18,8 @@ class QStyleOptionFrame;
 // - the mouse wheel does not turn the pages: a click, the arrows on the
 //   focused tabs and Ctrl+Tab do;
 // - a control with the focus shows it from the start, not only after the
-//   first Tab key (the tabs hold the focus after start-up);
+//   first Tab key (the tabs hold the focus after start-up), by a solid line
+//   that stands out at 3 : 1 from what it surrounds;
 // - the menu's title that Alt alone highlights is drawn highlighted, as the
 //   title of an open menu is;
 // - the menu bar's overflow arrow, drawn only when the menu bar is too
@@ -40,7 +43,12 @@ public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 
+    // The colour of a focus mark drawn on `background` (the window's colour
+    // when invalid): one that stands out from it at 3 : 1 at least.
+    static QColor focusMarkColour(const QPalette &palette, const QColor &background);
+
 private:
+    void drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *painter) const;
     // Runs `draw` (a frame's drawing at the option's rectangle) so that
     // every logical pixel of it lands on whole device pixels.
     void drawInWholePixels(const QStyleOptionFrame &option, QPainter *painter,

@@ -1,6 +1,9 @@
 #include "TApplication.h"
 
+#include "DesktopContrast.h"
 #include "Effects.h"
+#include "FirstPicture.h"
+#include "Platform.h"
 #include "ProgramStyle.h"
 
 #include <QFile>
@@ -12,10 +15,12 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QResource>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -39,13 +44,22 @@ double luminance(const QColor &colour)
            + 0.0722 * channel(colour.blueF());
 }
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv, Effects &effects)
     : QApplication(programNameOnly(argc), argv), m_effects(effects)
 {
     setStyle(new ProgramStyle(style()->name()));
-    keepLightPalette();
+    m_contrast = new DesktopContrast(this);
+    connect(m_contrast, &DesktopContrast::changed, this, &TApplication::applyColours);
+    m_desktop = palette();
+    applyColours();
 
     loadQtTranslations(QLocale::system());
     registerTahoma();
@@ -55,11 +69,22 @@ TApplication::TApplication(int &argc, char **argv, Effects &effects)
     // shown: an icon set before a window is made goes to the window system
     // twice (when Qt makes the window and again when it finishes it), every
     // size copied each time; set at the show, between the two, it goes once.
-    // The pixmaps keep the pixels in the form the window system takes and
-    // share the executable's bytes: nothing is converted at start.
-    for (int size : IconSizes)
-        m_icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
+    // Then it holds only the sizes of a title bar and a taskbar button; the
+    // larger ones (of a task switcher), nine tenths of its pixels, follow
+    // the first picture.
     installEventFilter(this);
+}
+
+QIcon TApplication::icon(int largest)
+{
+    // The pixmaps keep the pixels in the form the window system takes and
+    // share the executable's bytes: nothing is converted.
+    QIcon icon;
+    for (int size : IconSizes) {
+        if (size <= largest)
+            icon.addPixmap(QPixmap::fromImage(iconImage(size), Qt::NoFormatConversion));
+    }
+    return icon;
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -67,7 +92,8 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->isWindow()) {
         removeEventFilter(this);
-        setWindowIcon(m_icon);
+        setWindowIcon(icon(32));
+        afterFirstPicture(static_cast<QWidget *>(watched), [] { setWindowIcon(icon()); });
     }
     return QApplication::eventFilter(watched, event);
 }
@@ -109,9 +135,12 @@ bool TApplication::isDark(const QPalette &palette)
 
 bool TApplication::event(QEvent *event)
 {
-    // The desktop may turn dark while the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        keepLightPalette();
+    // The desktop may turn dark while the program runs (a palette that is
+    // not the program's own arrives).
+    if (event->type() == QEvent::ApplicationPaletteChange && palette() != m_chosen) {
+        m_desktop = palette();
+        applyColours();
+    }
     return QApplication::event(event);
 }
 
@@ -159,10 +188,116 @@ QPalette TApplication::lightPalette()
     return light;
 }
 
-void TApplication::keepLightPalette()
+double TApplication::contrast(const QColor &a, const QColor &b)
 {
-    if (isDark(palette()))
-        setPalette(lightPalette());
+    return contrastRatio(a, b);
+}
+
+QColor TApplication::readableOn(QColor ground, const QColor &text, double ratio)
+{
+    // Darker under light text, lighter under dark text, in small steps that
+    // keep the hue.
+    const bool darken = luminance(text) > luminance(ground);
+    for (int step = 0; step < 40 && contrastRatio(ground, text) < ratio; ++step) {
+        const QColor next = darken ? ground.darker(108) : ground.lighter(108);
+        if (next == ground)
+            break;
+        ground = next;
+    }
+    return ground;
+}
+
+QPalette TApplication::highContrastPalette(bool inverse)
+{
+    // The colours of GTK's own HighContrast and HighContrastInverse themes
+    // (window, text, base, selection, link), so that the program looks as
+    // the desktop's other windows do.
+    const QColor face = inverse ? QColor(0x30, 0x30, 0x30) : QColor(0xfd, 0xfd, 0xfc);
+    const QColor ink = inverse ? QColor(0xf3, 0xf3, 0xf1) : QColor(0x27, 0x2c, 0x2e);
+    const QColor base = inverse ? QColor(0x2d, 0x2d, 0x2d) : QColor(Qt::white);
+    const QColor text = inverse ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor borders = inverse ? QColor(0x68, 0x68, 0x68) : QColor(0x87, 0x7b, 0x6e);
+    const QColor selected = inverse ? QColor(0x0f, 0x3b, 0x71) : QColor(0x1b, 0x6a, 0xcb);
+    const QColor link = inverse ? QColor(0x35, 0x84, 0xe4) : QColor(0x1b, 0x6a, 0xcb);
+    const QColor visited = inverse ? QColor(0x1b, 0x6a, 0xcb) : QColor(0x15, 0x53, 0x9e);
+    QPalette high;
+    auto all = [&high](QPalette::ColorRole role, const QColor &colour) {
+        high.setColor(QPalette::All, role, colour);
+    };
+    all(QPalette::Window, face);
+    all(QPalette::Button, face);
+    all(QPalette::WindowText, ink);
+    all(QPalette::ButtonText, ink);
+    all(QPalette::Base, base);
+    all(QPalette::AlternateBase, base);
+    all(QPalette::Text, text);
+    all(QPalette::BrightText, inverse ? QColor(Qt::black) : QColor(Qt::white));
+    all(QPalette::Light, inverse ? borders.lighter(150) : QColor(Qt::white));
+    all(QPalette::Midlight, inverse ? borders.lighter(120) : face.darker(110));
+    all(QPalette::Mid, borders);
+    all(QPalette::Dark, borders);
+    all(QPalette::Shadow, inverse ? QColor(Qt::black) : borders.darker(150));
+    // Every text at 7 : 1 at least, selected ones too.
+    all(QPalette::Highlight, readableOn(selected, Qt::white, 7.0));
+    all(QPalette::HighlightedText, Qt::white);
+    all(QPalette::Link, link);
+    all(QPalette::LinkVisited, visited);
+    all(QPalette::NoRole, ink);
+    all(QPalette::ToolTipBase, base);
+    all(QPalette::ToolTipText, text);
+    all(QPalette::PlaceholderText, inverse ? QColor(0x91, 0x91, 0x91) : QColor(0x5e, 0x5e, 0x5e));
+    const QColor grey = inverse ? QColor(0x91, 0x91, 0x91) : QColor(0x6b, 0x6e, 0x70);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        high.setColor(QPalette::Disabled, role, grey);
+    return high;
+}
+
+bool TApplication::highContrast()
+{
+    const auto *application = qobject_cast<const TApplication *>(QCoreApplication::instance());
+    return application && application->m_highContrast;
+}
+
+void TApplication::applyColours()
+{
+    // Setting a palette tells every window of the change, this object too:
+    // that one is the program's, not the desktop's.
+    if (m_applying)
+        return;
+    const QScopedValueRollback applying(m_applying, true);
+#ifdef Q_OS_WIN
+    // The system's colours as they are, dark or light: a classic program
+    // follows whatever scheme the user set, and Windows' dark mode leaves
+    // these colours alone. A dark face is a scheme of the user's, where the
+    // design's fixed colours cannot be read, as under a high-contrast one.
+    m_highContrast = platform::highContrastOn() || isDark(palette());
+    m_chosen = palette();
+#else
+    const DesktopContrast::Scheme scheme = m_contrast->scheme();
+    m_highContrast = scheme != DesktopContrast::None;
+    QPalette chosen = m_desktop;
+    if (m_highContrast) {
+        chosen = highContrastPalette(scheme == DesktopContrast::Inverse);
+    } else if (isDark(chosen)) {
+        // A platform theme that hands out a dark palette (the gtk3 theme
+        // under GNOME's dark style) gives no colours the design's fixed
+        // blue, teal and purple were chosen for; Qt's light ones stand in.
+        chosen = lightPalette();
+    }
+    // A selected cell's text readable on its highlight, whatever the theme's
+    // choice (Qt's own #308cc6 under white is 3.7 : 1). Only that role is
+    // set on the desktop's palette, so the theme's later changes still show.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor highlight = chosen.color(group, QPalette::Highlight);
+        const QColor readable = readableOn(highlight,
+                                           chosen.color(group, QPalette::HighlightedText), 4.5);
+        if (readable != highlight)
+            chosen.setColor(group, QPalette::Highlight, readable);
+    }
+    m_chosen = chosen;
+    if (chosen != palette())
+        setPalette(chosen);
+#endif
 }
 
 QTranslator *TApplication::loadQtTranslations(const QLocale &locale)

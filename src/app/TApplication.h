@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 
+class DesktopContrast;
 class Effects;
 class QLocale;
-class QPalette;
 class QTranslator;
 
 // The application object. Besides Qt's own set-up it loads Qt's translations
@@ -19,11 +20,14 @@ class QTranslator;
 // Qt's own options (-style, -stylesheet, -reverse, ...) changes the program.
 // Qt's environment variables still work, for tests and developers.
 //
-// It keeps to light colours: the design's fixed colours (blue cells, teal
-// and purple lines) were chosen for light system colours, so a dark desktop
-// palette is replaced by fixed light colours (Qt's own light ones), as a
-// classic Windows program stays light whatever the desktop does. A light
-// desktop palette is used as it is.
+// Its colours: on Windows the system's, whatever scheme the user set. On
+// Linux a high-contrast scheme of the desktop (DesktopContrast) brings its
+// own colours; otherwise a light desktop palette is used as it is and a dark
+// one, which the design's fixed colours (blue cells, teal and purple lines)
+// were not chosen for, is replaced by fixed light colours (Qt's own). Under
+// a high-contrast scheme (highContrast()) those fixed colours give way to
+// the scheme's text colour. Everywhere but Windows a selection too pale for
+// its text is darkened until the text reads at 4.5 : 1.
 class TApplication : public QApplication
 {
     Q_OBJECT
@@ -37,11 +41,23 @@ public:
     // pixels read in place from the executable; null for another size.
     static constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
     static QImage iconImage(int size);
+    // The program's icon in its sizes up to `largest`.
+    static QIcon icon(int largest = 256);
     // True when `palette` draws light text on a dark window.
     static bool isDark(const QPalette &palette);
     // The light colours that replace a dark desktop palette: fixed, the
     // same whatever the desktop's theme.
     static QPalette lightPalette();
+    // The colours of GNOME's HighContrast theme, or of HighContrastInverse.
+    static QPalette highContrastPalette(bool inverse);
+    // True while the desktop's high-contrast scheme is in force: texts that
+    // the design colours take the palette's text colour then.
+    static bool highContrast();
+    // WCAG's contrast ratio of two colours (1 to 21).
+    static double contrast(const QColor &a, const QColor &b);
+    // `ground`, darkened (under a light `text`) or lightened until `text`
+    // reads on it at `ratio`, as far as it can go.
+    static QColor readableOn(QColor ground, const QColor &text, double ratio);
 
     // Installs qtbase_<lang>.qm for `locale` from Qt's translation
     // directory and returns it (owned by the application); null when there
@@ -58,8 +74,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void keepLightPalette();
+    void applyColours();
 
     Effects &m_effects;
-    QIcon m_icon; // given to the application at the first window's show
+    DesktopContrast *m_contrast = nullptr;
+    bool m_highContrast = false;
+    QPalette m_desktop; // the palette the desktop (or Qt's theme) gave last
+    QPalette m_chosen;  // the palette the program chose from it
+    bool m_applying = false;
 };

@@ -1,6 +1,7 @@
 #include "TFDQuery.h"
 
 #include "DataError.h"
+#include "SearchStatement.h"
 #include "TFDConnection.h"
 
 #include <sqlite3.h>
@@ -24,7 +25,7 @@ void TFDQuery::FinalizeStatement::operator()(sqlite3_stmt *stmt) const
 }
 
 TFDQuery::TFDQuery(TFDConnection &connection, QObject *parent)
-    : QObject(parent), m_connection(&connection)
+    : QObject(parent), m_connection(&connection), m_sql(statements::listAll())
 {
     m_connection->attach(this);
 }

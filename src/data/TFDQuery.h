@@ -31,8 +31,8 @@ public:
     explicit TFDQuery(TFDConnection &connection, QObject *parent = nullptr);
     ~TFDQuery() override;
 
-    // The statement text; replacing it while the query is open throws
-    // std::logic_error.
+    // The statement text, at first the list-all statement; replacing it
+    // while the query is open throws std::logic_error.
     void setSQL(const QString &text);
     QString sql() const { return m_sql; }
 
@@ -103,7 +103,7 @@ private:
     void connectionGone() { m_connection = nullptr; }
 
     TFDConnection *m_connection;
-    QString m_sql = QStringLiteral("Select * from tbl_Data");
+    QString m_sql;    // the list-all statement until another is set
     Statement m_stmt; // null once every row is fetched
     bool m_active = false;
     QStringList m_fields;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -57,8 +58,14 @@ class FileClaim
 public:
     virtual ~FileClaim() = default;
 
-    // Deletes the claimed file, while the name still leads to it; for a
-    // write that failed after the claim, which leaves nothing behind.
+    // Deletes the claimed file, while the name still leads to it: for a
+    // write that failed after the claim, which leaves nothing behind, and for
+    // the removal at a confirmed exit. What the name leads to by then, if it
+    // is not this file (the user deleted ours and another copy made a new
+    // one, the folder was renamed and a new one of that name holds the
+    // user's own file), stays. On POSIX the name is looked up in the folder
+    // the file was written in, wherever that folder is by now. A failed
+    // deletion is not reported.
     virtual void discard() = 0;
 };
 
@@ -66,13 +73,28 @@ public:
 // zero and writes the image in one call. Throws PlatformError when the file
 // cannot be created, claimed or fully written. A name that is a symbolic
 // link, or a file that is not a regular one, has other hard links or (on
-// POSIX) belongs to another user, is refused before anything is cut or
-// created: it is somebody else's file. When the cut or the write fails once
-// the file is claimed, the file is deleted before the error is thrown.
+// POSIX) is not the user's, is refused before anything is cut: it is
+// somebody else's file. A file that this call made is the user's whatever
+// owner the file system shows; one that was there is the user's when the
+// user owns it or, on a file system that shows one owner for everything, by
+// the rule PlatformPosix.cpp states. A claim on a file that has lost its
+// name meanwhile (removed or replaced by another copy) fails as a claim that
+// another copy holds.
+//
+// `companions` are suffixes of side files of the same path (a database's
+// journal, say): once the file is claimed and before it is cut, each that is
+// there is removed; one that is a directory or (on POSIX) not the user's by
+// the same rule fails the write, and then none is removed.
+//
+// Whatever fails, a file that was there is cut only by a write that goes
+// on to fill it, and one that fails once the cut began, like one that this
+// call made, is deleted before the error is thrown (unless another copy has
+// claimed it meanwhile: it is theirs then).
 //
 // Paths here and below are the system's own names: on POSIX a QString made
 // by PathText.h (currentDirectory gives one), on Windows its UTF-16 as is.
-std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image);
+std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image,
+                                          const QStringList &companions = {});
 
 // True when a file (not a directory) is at the path; a symbolic link counts
 // when its target can be opened for reading. Never fails. For a link it opens
@@ -80,18 +102,18 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image);
 // connection holds (see FileClaim).
 bool fileExists(const QString &path);
 
-// Deletes the file if fileExists says it is there; a failed deletion is
-// ignored.
-void removeFile(const QString &path);
-
-// Deletes whatever entry is at the path, if any. Throws PlatformError when
-// there is one and it cannot be deleted.
-void removeEntry(const QString &path);
-
 // The system's own colour for hyperlinks (Windows: COLOR_HOTLIGHT, which the
 // user's colour settings change); invalid where the system has none, and the
 // toolkit's link colour stands in.
 QColor hyperlinkColour();
+
+// The system's menu-highlight colour (Windows: COLOR_MENUHILIGHT); invalid
+// where the system has none, and the palette's highlight stands in.
+QColor menuHighlightColour();
+
+// True while the user's high-contrast scheme is on (Windows:
+// SPI_GETHIGHCONTRAST); false where the system tells no such thing.
+bool highContrastOn();
 
 #ifdef _WIN32
 // The system's own question box: Yes and No in the system's language, Yes

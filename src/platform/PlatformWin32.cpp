@@ -41,6 +41,14 @@ public:
     }
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
+    FileHandle &operator=(FileHandle &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_handle = other.release();
+        }
+        return *this;
+    }
 
     HANDLE get() const noexcept { return m_handle; }
     HANDLE release() noexcept { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
@@ -65,6 +73,41 @@ private:
 // it too but cannot take the lock, and gives up before it cuts anything.
 constexpr DWORDLONG kClaimOffset = 0x4000000000000000ull;
 
+// FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link (or junction) of that name is
+// opened itself, not followed to somebody else's file, and checkOwnFile then
+// refuses it; a dangling one creates nothing at its target.
+FileHandle openFile(const std::wstring &name, DWORD access, DWORD sharing, DWORD disposition)
+{
+    return FileHandle(CreateFileW(name.c_str(), access, sharing, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+bool sameFile(HANDLE a, HANDLE b)
+{
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second)
+           && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber
+           && first.nFileIndexHigh == second.nFileIndexHigh
+           && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// Deletes what the name leads to only while that is the file `mine` holds:
+// what another process has put in its place since is not ours. The file is
+// deleted through the handle that was compared, so nothing can be swapped in
+// between.
+void removeWhileOurs(const std::wstring &name, HANDLE mine)
+{
+    const FileHandle named = openFile(name, DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING);
+    if (!named || !sameFile(mine, named.get()))
+        return;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(named.get(), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 class LockClaim final : public FileClaim
 {
 public:
@@ -78,9 +121,12 @@ public:
         UnlockFileEx(m_file.get(), 0, 1, 0, &where);
     }
 
-    // The claim's handle shares deletion, so the file goes at once; nobody
-    // else can have opened it while we hold it without sharing (step 3).
-    void discard() override { DeleteFileW(m_name.c_str()); }
+    // The claim's handle shares deletion, so the file goes once the last
+    // handle closes; nobody else can have opened it while we hold it
+    // without sharing (step 3).
+    void discard() override { removeWhileOurs(m_name, m_file.get()); }
+
+    HANDLE handle() const noexcept { return m_file.get(); }
 
 private:
     FileHandle m_file;
@@ -127,15 +173,6 @@ QString separator()
 
 namespace {
 
-// FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link (or junction) of that name is
-// opened itself, not followed to somebody else's file, and checkOwnFile then
-// refuses it; a dangling one creates nothing at its target.
-FileHandle openFile(const std::wstring &name, DWORD access, DWORD sharing, DWORD disposition)
-{
-    return FileHandle(CreateFileW(name.c_str(), access, sharing, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
 [[noreturn]] void refuse(const QString &path, const char *why)
 {
     throw PlatformError(
@@ -161,20 +198,23 @@ void checkOwnFile(HANDLE file, const QString &path)
 
 } // namespace
 
-std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
+std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image,
+                                          const QStringList &companions)
 {
     const std::wstring name = path.toStdWString();
 
     // 1. Alone: an open that shares nothing fails while any other process
     // holds the file open, however much it shares (another program, another
     // copy's claim or its SQLite handle). It creates the file when absent and
-    // cuts nothing.
+    // cuts nothing; whether it created it decides what a failure leaves.
+    bool created = false;
     {
         const FileHandle sole = openFile(name, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS);
         if (!sole) {
             const DWORD error = GetLastError();
             fail(QStringLiteral("Cannot open %1").arg(path), error);
         }
+        created = GetLastError() != ERROR_ALREADY_EXISTS;
         checkOwnFile(sole.get(), path);
     }
 
@@ -200,26 +240,61 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
 
     // 3. The write, on a handle that shares writing (the claim's) and nothing
     // else: it fails when a reader has opened the file since step 1, and
-    // keeps readers out until the image is whole.
-    FileHandle writer = openFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
+    // keeps readers out until the image is whole. Until the cut, a file that
+    // was there stays as it was and one this call made goes; from the cut on
+    // a failure takes the file away again rather than leave a partial copy
+    // (on a full disk, one that keeps the disk full). The writer shares no
+    // deletion, so it goes first.
+    FileHandle writer(INVALID_HANDLE_VALUE);
+    bool cut = false;
+    const auto giveUp = [&](auto &&report) {
+        writer.reset();
+        if (created || cut)
+            claim->discard();
+        report();
+    };
+    writer = openFile(name, GENERIC_WRITE, FILE_SHARE_WRITE, OPEN_EXISTING);
     if (!writer) {
         const DWORD error = GetLastError();
-        fail(QStringLiteral("Cannot open %1").arg(path), error);
+        giveUp([&] { fail(QStringLiteral("Cannot open %1").arg(path), error); });
     }
-    // Again on the handle that cuts: the name may have been swapped since.
-    checkOwnFile(writer.get(), path);
+    // Again on the handle that cuts: the name may have been swapped since,
+    // and must still lead to the claimed file, or another copy's file (made
+    // after ours was removed) would be cut under our claim.
+    try {
+        checkOwnFile(writer.get(), path);
+    } catch (...) {
+        giveUp([] {});
+        throw;
+    }
+    if (!sameFile(writer.get(), claim->handle())) {
+        giveUp([&] {
+            throw PlatformError(
+                QStringLiteral("Cannot claim %1: the file was removed or replaced meanwhile")
+                    .arg(path)
+                    .toStdString());
+        });
+    }
 
-    // From here on the file is ours: a cut or write that fails takes it away
-    // again rather than leave a partial copy (on a full disk, one that keeps
-    // the disk full). The writer shares no deletion, so it goes first.
-    const auto discardAndFail = [&](const QString &what, DWORD error) {
-        writer.reset();
-        claim->discard();
-        fail(what, error);
-    };
+    // Side files, once the file is ours and before it is cut.
+    for (const QString &suffix : companions) {
+        const std::wstring side = (path + suffix).toStdWString();
+        const DWORD attributes = GetFileAttributesW(side.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            giveUp([&] { refuse(path + suffix, "it is a directory"); });
+    }
+    for (const QString &suffix : companions) {
+        if (!DeleteFileW((path + suffix).toStdWString().c_str())) {
+            const DWORD code = GetLastError();
+            if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+                giveUp([&] { fail(QStringLiteral("Cannot remove %1").arg(path + suffix), code); });
+        }
+    }
+
+    cut = true;
     if (!SetEndOfFile(writer.get())) {
         const DWORD error = GetLastError();
-        discardAndFail(QStringLiteral("Cannot cut %1").arg(path), error);
+        giveUp([&] { fail(QStringLiteral("Cannot cut %1").arg(path), error); });
     }
 
     // WriteFile takes at most 4 GiB - 1 in one call.
@@ -230,16 +305,16 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image)
         DWORD written = 0;
         if (!WriteFile(writer.get(), next, chunk, &written, nullptr)) {
             const DWORD error = GetLastError();
-            discardAndFail(QStringLiteral("Cannot write %1").arg(path), error);
+            giveUp([&] { fail(QStringLiteral("Cannot write %1").arg(path), error); });
         }
         if (written != chunk) {
-            writer.reset();
-            claim->discard();
-            throw PlatformError(QStringLiteral("Cannot write %1: %2 of %3 bytes written")
-                                    .arg(path)
-                                    .arg(qulonglong(image.size - left + written))
-                                    .arg(qulonglong(image.size))
-                                    .toStdString());
+            giveUp([&] {
+                throw PlatformError(QStringLiteral("Cannot write %1: %2 of %3 bytes written")
+                                        .arg(path)
+                                        .arg(qulonglong(image.size - left + written))
+                                        .arg(qulonglong(image.size))
+                                        .toStdString());
+            });
         }
         next += written;
         left -= written;
@@ -264,25 +339,24 @@ bool fileExists(const QString &path)
     return static_cast<bool>(target) || GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-void removeFile(const QString &path)
-{
-    if (fileExists(path))
-        DeleteFileW(path.toStdWString().c_str()); // a failure is not reported
-}
-
-void removeEntry(const QString &path)
-{
-    if (!DeleteFileW(path.toStdWString().c_str())) {
-        const DWORD code = GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
-            fail(QStringLiteral("Cannot remove %1").arg(path), code);
-    }
-}
-
 QColor hyperlinkColour()
 {
     const COLORREF colour = GetSysColor(COLOR_HOTLIGHT);
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+QColor menuHighlightColour()
+{
+    const COLORREF colour = GetSysColor(COLOR_MENUHILIGHT);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+bool highContrastOn()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0)
+           && (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
 bool askYesNo(quintptr owner, const QString &caption, const QString &text)

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "Announcer.h"
 #include "LineEditAccessible.h"
 #include "TDBGrid.h"
 #include "TDBGridAccessible.h"
@@ -9,15 +10,47 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
 const char RuleProperty[] = "zelmorRule";
+const char CaptionProperty[] = "zelmorCaptionOf";
+
+// A label that captions another control (the viewer's title and date note,
+// the poem's text): told as that control's label, so a screen reader does
+// not read it again among a window's loose labels, where it skips texts of
+// fewer than three words, and speaks the window's description instead.
+class CaptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return static_cast<QLabel *>(widget())->text();
+        return own;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        auto *of = qobject_cast<QWidget *>(widget()->property(CaptionProperty).value<QObject *>());
+        if ((match & QAccessible::Label) && of) {
+            if (QAccessibleInterface *target = QAccessible::queryAccessibleInterface(of))
+                found.append({target, QAccessible::Label});
+        }
+        return found;
+    }
+};
 
 // A label of the program, named by its caption. A link label is a link,
-// activated by the press action as a click activates it; its focus and keys
-// stay those of a label. Whether it is a link is asked each time: Qt makes
+// activated by the press action as a click activates it (and a tab stop,
+// see TLabel). Whether it is a link is asked each time: Qt makes
 // the interface as soon as the caption is set, before the label is a link.
 class LabelAccessible : public QAccessibleWidget
 {
@@ -71,6 +104,10 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
         return new TDBGridAccessible(static_cast<TDBGrid *>(object));
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
+    if (className == QLatin1String("Announcer"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    if (className == QLatin1String("QLabel") && object->property(CaptionProperty).isValid())
+        return new CaptionAccessible(static_cast<QLabel *>(object));
     if (className == QLatin1String("TPanel"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     if (className == QLatin1String("QFrame") && object->property(RuleProperty).toBool())
@@ -90,6 +127,11 @@ void install()
 void markRule(QWidget *widget)
 {
     widget->setProperty(RuleProperty, true);
+}
+
+void markCaption(QLabel *label, QWidget *of)
+{
+    label->setProperty(CaptionProperty, QVariant::fromValue<QObject *>(of));
 }
 
 } // namespace accessibility

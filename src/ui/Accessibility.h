@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QWidget;
 
 // What a screen reader is told about the program's own kinds of controls:
@@ -14,5 +15,9 @@ void install();
 
 // `widget` is a horizontal rule that only separates.
 void markRule(QWidget *widget);
+
+// `label` captions `of`: a screen reader hears it as that control's label.
+// Set before the label's accessible interface is first made.
+void markCaption(QLabel *label, QWidget *of);
 
 } // namespace accessibility

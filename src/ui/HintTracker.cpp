@@ -143,6 +143,12 @@ bool HintTracker::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void HintTracker::showUntilChanged(const QString &text)
+{
+    if (m_line)
+        m_line->setText(text);
+}
+
 void HintTracker::setCurrent(const QString &hint)
 {
     if (hint == m_current)

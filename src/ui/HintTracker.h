@@ -12,7 +12,8 @@ class QMenuBar;
 class QWidget;
 
 // The hint line: keeps the program's current hint and writes it into one
-// label (panel 0 of the main window's status bar) whenever it changes.
+// label (panel 0 of the main window's status bar) whenever it changes. It is
+// the line's one writer.
 //
 // Whenever the event loop falls idle, the current hint becomes the long part
 // of the hint of the widget under the pointer, in any window of the program,
@@ -46,6 +47,11 @@ public:
     void trackMenuBar(QMenuBar *bar);
 
     QString current() const { return m_current; }
+
+    // Writes `text` into the line now and leaves the current hint as it is,
+    // so the text stays until the current hint next changes (the exit
+    // prompt, the line emptied after the exit question).
+    void showUntilChanged(const QString &text);
 
     // While held, the hint line keeps what it shows, whatever the pointer
     // does: the exit prompt while the exit question is up, which on

@@ -2,9 +2,9 @@
 
 #include "TFDQuery.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 TBindSourceDB::TBindSourceDB(TFDQuery *dataSet, QObject *parent) : QObject(parent), m_query(dataSet)
 {
@@ -23,24 +23,31 @@ void TBindSourceDB::linkCaption(const QString &field, QLabel *label)
 
 void TBindSourceDB::linkMemo(const QString &field, QPlainTextEdit *memo)
 {
-    m_memos.push_back({field, memo});
-    m_shownRow = -1;
-    writeMemos();
+    m_memos.push_back({field, memo, true});
+    memo->installEventFilter(this);
+    if (memo->isVisible())
+        writeMemo(m_memos.back());
+}
+
+int TBindSourceDB::currentRow() const
+{
+    return (m_query && m_query->active()) ? m_query->recNo() : -1;
 }
 
 void TBindSourceDB::reopened()
 {
-    m_shownRow = -1;
     writeCaptions();
-    writeMemos();
+    memosNowShow(currentRow());
+    emit written();
 }
 
 void TBindSourceDB::recordChanged()
 {
     writeCaptions();
-    const int row = (m_query && m_query->active()) ? m_query->recNo() : -1;
+    const int row = currentRow();
     if (row != m_shownRow)
-        writeMemos();
+        memosNowShow(row);
+    emit written();
 }
 
 void TBindSourceDB::writeCaptions()
@@ -56,13 +63,35 @@ void TBindSourceDB::writeCaptions()
     }
 }
 
-void TBindSourceDB::writeMemos()
+// The memos are to show `row` from its first line: the visible ones now, the
+// hidden ones when they are shown.
+void TBindSourceDB::memosNowShow(int row)
 {
-    m_shownRow = (m_query && m_query->active()) ? m_query->recNo() : -1;
-    for (const MemoLink &link : m_memos) {
-        const QString text = m_query ? m_query->fieldByName(link.field).toString() : QString();
-        // setPlainText makes CR LF, LF and CR each one paragraph break and
-        // starts at the first line with the cursor at the top.
-        link.memo->setPlainText(text);
+    m_shownRow = row;
+    for (MemoLink &link : m_memos) {
+        link.stale = true;
+        if (link.memo->isVisible())
+            writeMemo(link);
     }
+}
+
+void TBindSourceDB::writeMemo(MemoLink &link)
+{
+    const QString text = m_query ? m_query->fieldByName(link.field).toString() : QString();
+    // setPlainText makes CR LF, LF and CR each one paragraph break and
+    // starts at the first line with the cursor at the top.
+    link.memo->setPlainText(text);
+    link.stale = false;
+}
+
+bool TBindSourceDB::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the memo's own show and its first paint.
+    if (event->type() == QEvent::Show) {
+        for (MemoLink &link : m_memos) {
+            if (link.memo == watched && link.stale)
+                writeMemo(link);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include <QStylePainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,10 +47,26 @@ TBitBtn::TBitBtn(const QString &caption, QWidget *parent) : QPushButton(parent)
 
 bool TBitBtn::loadGlyph(const QString &path, QString *error)
 {
+    m_glyphSource.clear();
     m_glyph = Glyph::load(path, error);
     updateGeometry();
     update();
     return m_glyph.has_value();
+}
+
+void TBitBtn::setGlyphSource(const QString &path)
+{
+    m_glyph.reset();
+    m_glyphSource = path;
+    updateGeometry();
+    update();
+}
+
+const std::optional<Glyph> &TBitBtn::glyph() const
+{
+    if (!m_glyphSource.isEmpty())
+        m_glyph = Glyph::load(std::exchange(m_glyphSource, QString()));
+    return m_glyph;
 }
 
 void TBitBtn::setCaption(const QString &caption)
@@ -65,11 +82,12 @@ void TBitBtn::setCaption(const QString &caption)
 QSize TBitBtn::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(m_caption);
-    const int glyphWidth = m_glyph ? Glyph::ImageSize + (m_caption.isEmpty() ? 0 : Spacing) : 0;
+    const bool hasGlyph = glyph().has_value();
+    const int glyphWidth = hasGlyph ? Glyph::ImageSize + (m_caption.isEmpty() ? 0 : Spacing) : 0;
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QSize contents(textWidth + glyphWidth,
-                         qMax(fontMetrics().height(), m_glyph ? Glyph::ImageSize : 0));
+                         qMax(fontMetrics().height(), hasGlyph ? Glyph::ImageSize : 0));
     return style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, this);
 }
 
@@ -85,8 +103,9 @@ void TBitBtn::paintEvent(QPaintEvent *)
     const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
     const QFontMetrics fm = fontMetrics();
     const int textWidth = fm.horizontalAdvance(m_caption);
-    const int glyphWidth = m_glyph ? Glyph::ImageSize : 0;
-    const int gap = (m_glyph && !m_caption.isEmpty()) ? Spacing : 0;
+    const std::optional<Glyph> &shown = glyph();
+    const int glyphWidth = shown ? Glyph::ImageSize : 0;
+    const int gap = (shown && !m_caption.isEmpty()) ? Spacing : 0;
     const int total = glyphWidth + gap + textWidth;
 
     // A pressed button shows its face one pixel down and right.
@@ -96,8 +115,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
 
     p.save();
     p.setClipRect(area);
-    if (m_glyph) {
-        const QImage &image = isEnabled() ? m_glyph->enabledImage() : m_glyph->disabledImage();
+    if (shown) {
+        const QImage &image = isEnabled() ? shown->enabledImage() : shown->disabledImage();
         drawCrisp(p, QPoint(x, centreY - Glyph::ImageSize / 2), image); // whole pixels
         x += glyphWidth + gap;
     }

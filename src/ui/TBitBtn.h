@@ -21,7 +21,11 @@ public:
     // malformed file the button keeps no glyph and false is returned, with
     // the reason in `error` when given.
     bool loadGlyph(const QString &path, QString *error = nullptr);
-    const std::optional<Glyph> &glyph() const { return m_glyph; }
+    // The glyph of one of the program's own resources, decoded when it is
+    // first needed (sized, painted or asked for): a button on a page that
+    // is not in front costs nothing at start-up.
+    void setGlyphSource(const QString &path);
+    const std::optional<Glyph> &glyph() const;
 
     // Caption without Qt's mnemonic handling.
     void setCaption(const QString &caption);
@@ -33,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::optional<Glyph> m_glyph;
+    mutable std::optional<Glyph> m_glyph;
+    mutable QString m_glyphSource; // to be decoded, empty once done
     QString m_caption;
 };

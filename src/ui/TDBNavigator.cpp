@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -34,19 +35,17 @@ QPixmap arrow(TDBNavigator::Button which, const QColor &colour)
 
 // The arrows at any size, each source pixel a solid block (nearest
 // neighbour), as the search page's bitmap glyphs are drawn: an icon scaled
-// smoothly for a high-density screen comes out blurred.
+// smoothly for a high-density screen comes out blurred. Each arrow is drawn
+// when it is first shown, so a hidden navigator has drawn none.
 class CrispIconEngine : public QIconEngine
 {
 public:
-    CrispIconEngine(QImage normal, QImage disabled)
-        : m_normal(std::move(normal)), m_disabled(std::move(disabled))
-    {}
+    explicit CrispIconEngine(TDBNavigator::Button which) : m_which(which) {}
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        const QImage &source = mode == QIcon::Disabled ? m_disabled : m_normal;
         return QPixmap::fromImage(
-            source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            source(mode).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -58,25 +57,30 @@ public:
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new CrispIconEngine(m_normal, m_disabled); }
+    QIconEngine *clone() const override { return new CrispIconEngine(m_which); }
 
 private:
+    const QImage &source(QIcon::Mode mode)
+    {
+        if (m_normal.isNull()) {
+            m_normal = arrow(m_which, Qt::black).toImage();
+            // Disabled: grey with a white shadow, as the platform draws it.
+            QPixmap disabled(16, 16);
+            disabled.fill(Qt::transparent);
+            {
+                QPainter p(&disabled);
+                p.drawPixmap(1, 1, arrow(m_which, Qt::white));
+                p.drawPixmap(0, 0, arrow(m_which, QColor(128, 128, 128)));
+            }
+            m_disabled = disabled.toImage();
+        }
+        return mode == QIcon::Disabled ? m_disabled : m_normal;
+    }
+
+    TDBNavigator::Button m_which;
     QImage m_normal;
     QImage m_disabled;
 };
-
-QIcon arrowIcon(TDBNavigator::Button which)
-{
-    // Disabled: grey with a white shadow, as the platform draws it.
-    QPixmap disabled(16, 16);
-    disabled.fill(Qt::transparent);
-    {
-        QPainter p(&disabled);
-        p.drawPixmap(1, 1, arrow(which, Qt::white));
-        p.drawPixmap(0, 0, arrow(which, QColor(128, 128, 128)));
-    }
-    return QIcon(new CrispIconEngine(arrow(which, Qt::black).toImage(), disabled.toImage()));
-}
 
 } // namespace
 
@@ -95,8 +99,9 @@ TDBNavigator::TDBNavigator(QWidget *parent) : QWidget(parent)
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(names[i]));
         b->setGeometry(i * ButtonWidth, 0, ButtonWidth, ButtonHeight);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setIcon(arrowIcon(which));
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
+        b->setIcon(QIcon(new CrispIconEngine(which)));
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(false);
         const QString text = QString::fromUtf8(hints[i]);
@@ -140,10 +145,55 @@ void TDBNavigator::updateButtons()
     const bool active = q && q->active();
     const bool atBeginning = !active || q->bof();
     const bool atEnd = !active || q->eof();
-    m_buttons[First]->setEnabled(!atBeginning);
-    m_buttons[Prior]->setEnabled(!atBeginning);
-    m_buttons[Next]->setEnabled(!atEnd);
-    m_buttons[Last]->setEnabled(!atEnd);
+    const std::array<bool, 4> enabled{!atBeginning, !atBeginning, !atEnd, !atEnd};
+    // A focused button that turns disabled would hand the focus on along
+    // the tab chain, out of the navigator: it goes to the nearest button
+    // that stays enabled, before any is disabled.
+    for (size_t i = 0; i < 4; ++i) {
+        if (enabled[i])
+            m_buttons[i]->setEnabled(true);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (enabled[i] || !m_buttons[i]->hasFocus())
+            continue;
+        const size_t order[4][3] = {{1, 2, 3}, {0, 2, 3}, {3, 1, 0}, {2, 1, 0}};
+        for (size_t other : order[i]) {
+            if (enabled[other]) {
+                m_buttons[other]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (!enabled[i])
+            m_buttons[i]->setEnabled(false);
+    }
+}
+
+void TDBNavigator::press(Button which)
+{
+    QToolButton *b = m_buttons[which];
+    if (b->isEnabled())
+        b->click();
+    else
+        emit refused(which);
+}
+
+bool TDBNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    // Space presses a button as Qt's own; Enter does too, as on Windows.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (size_t i = 0; i < 4; ++i) {
+                if (m_buttons[i] == watched && !key->isAutoRepeat())
+                    press(Button(i));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDBNavigator::click(Button which)
@@ -165,4 +215,5 @@ void TDBNavigator::click(Button which)
         q->last();
         break;
     }
+    emit moved(which);
 }

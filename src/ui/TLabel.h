@@ -12,9 +12,9 @@ class TLabel : public QLabel
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
-    // A link: a screen reader hears it as one and can activate it. Its
-    // focus and keys stay a label's.
-    void setLink(bool link) { m_link = link; }
+    // A link: a tab stop with a focus mark, opened by Enter or Space as by a
+    // click; a screen reader hears it as a link and can activate it.
+    void setLink(bool link);
     bool isLink() const { return m_link; }
 
     // A one-line label whose text must fit its box: each time it is shown,
@@ -31,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressed = false;

@@ -50,14 +50,14 @@ QFont tahoma(int pixelSize, bool bold, bool italic)
 {
     QFont font;
     const QString &family = preferredFamily();
-    if (bold && tahomaLacksBold()) {
+    if (bold && tahomaLacksBold())
         font.setFamilies({firstPresent(Condensed, family)});
-        // On whole pixels, as the Tahoma beside it is: with fractional
-        // advances the same letter comes out differently at each place.
-        font.setHintingPreference(QFont::PreferFullHinting);
-    } else {
+    else
         font.setFamilies({firstPresent(family, Condensed)});
-    }
+    // On whole pixels, as Windows lays Tahoma out at 96 dpi: with fractional
+    // advances (the desktop's light hinting) the same letter comes out
+    // differently at each place, and each place is an image of its own.
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

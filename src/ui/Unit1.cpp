@@ -57,13 +57,14 @@ QWidget *firstFocusable(QWidget *page)
 
 // The system's font for a kind of control, whole: nothing of it is taken
 // from the window's font. (A font set on a child keeps the parent's value
-// of what it leaves unset, and the system's font leaves its style hint
-// unset: it would take the window's, and be a second font for the same
-// face beside the system's own, loaded again at start-up.)
+// of what it leaves unset, and the system's font leaves its style hint and
+// hinting unset: it would take the window's, and be a second font for the
+// same face beside the system's own, loaded again at start-up.)
 QFont systemFont(const QWidget *widget)
 {
     QFont font = QApplication::font(widget);
     font.setStyleHint(font.styleHint(), font.styleStrategy());
+    font.setHintingPreference(font.hintingPreference());
     return font;
 }
 
@@ -119,9 +120,7 @@ void TForm1::buildFrame()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    QPalette framePalette = palette();
-    framePalette.setColor(QPalette::Window, framePalette.color(QPalette::Button));
-    setPalette(framePalette);
+    setFramePalette();
 
     setFont(tahoma(11));
 
@@ -193,6 +192,15 @@ void TForm1::buildFrame()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void TForm1::setFramePalette()
+{
+    // The face alone is the frame's own: every other role follows the
+    // application's palette, also when the desktop's scheme changes.
+    QPalette framePalette; // no role set
+    framePalette.setColor(QPalette::Window, QApplication::palette(this).color(QPalette::Button));
+    setPalette(framePalette);
+}
+
 void TForm1::selectPage(int index)
 {
     if (index >= 0 && index < PageControl1->count())
@@ -214,7 +222,7 @@ void TForm1::pageChanged(int index)
 
 void TForm1::setHintLine(const QString &text)
 {
-    StatusPanel0->setText(text);
+    v_hints->showUntilChanged(text);
 }
 
 void TForm1::Lexikon1Click()

@@ -141,13 +141,18 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override; // Unit1Intro.cpp: the page's colours
 
 private:
     void buildFrame();
+    void setFramePalette();             // the button face as the window's
     void buildListPage();               // Unit1List.cpp
     void buildSearchPage();             // Unit1Search.cpp
     void buildIntroPage();              // Unit1Intro.cpp
     void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
+    enum PhraseAfter { KeepPhrase, ClearPhrase };
+    void showStatement(const QString &text, PhraseAfter phrase); // Unit1Search.cpp: both buttons
+    void colourIntroPage();             // Unit1Intro.cpp: from the scheme in force
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes

@@ -7,6 +7,7 @@
 #include "HintTracker.h"
 #include "Provisioning.h"
 #include "TFDQuery.h"
+#include "Unit2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,8 +25,10 @@ void TForm1::shutdown()
     FDQuery1->close();
     FDConnection1.disconnect();
     // Removed while the claim is still held: a copy starting right now
-    // cannot have claimed and rewritten the file we delete.
-    provisioning::removeDatabaseFile(v_prdir);
+    // cannot have claimed and rewritten the file we delete. Only our own
+    // file goes, whatever the name leads to by now.
+    if (v_claim)
+        provisioning::removeDatabaseFile(*v_claim);
     v_claim.reset();
 }
 
@@ -33,6 +36,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     if (v_sessionEnding) {
         event->accept(); // no question, the file stays
+        return;
+    }
+    // A compositor that lets the user activate this window beside the open
+    // viewer (GNOME's mutter) hands it its close request: the viewer is
+    // closed first, and the question waits for the next request.
+    if (Form2 && Form2->isVisible()) {
+        event->ignore();
+        Form2->close();
         return;
     }
     FormClose(event);

@@ -5,12 +5,18 @@
 #include "Effects.h"
 #include "Hint.h"
 #include "Platform.h"
+#include "TApplication.h"
 #include "TLabel.h"
 #include "TahomaFont.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -47,9 +53,11 @@ TLabel *introLabel(QWidget *page, const char *name, int top, int pixelSize, int 
     return label;
 }
 
+// The label's text colour, its one role of its own: every other follows the
+// application's palette when the desktop's scheme changes.
 void colour(TLabel *label, const QColor &colour)
 {
-    QPalette palette = label->palette();
+    QPalette palette; // no role set
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
@@ -74,22 +82,37 @@ const Link Links[] = {
     {&TForm1::Label9, &TForm1::Label9Click, ContactStore, WebHint},
 };
 
+// The page takes the focus itself (no control of it does): the page's
+// focus mark, drawn by the style inside its border, shows it there.
+class PageFocusMark : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *page = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && page->hasFocus()) {
+            QPainter painter(page);
+            QStyleOptionFocusRect focus;
+            focus.initFrom(page);
+            focus.rect = page->rect().adjusted(2, 2, -2, -2);
+            page->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, page);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void TForm1::buildIntroPage()
 {
     QWidget *page = TabSheet3;
+    page->installEventFilter(new PageFocusMark(page));
 
     Label1 = introLabel(page, "Label1", 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
-    // The system's hyperlink colour where it has one (Qt's link colour on
-    // Windows is a fixed blue), else the classic light link blue: a desktop
-    // theme's link colour (qt6ct's #0986d3) was chosen for its own
-    // backgrounds, not for this page's light face.
-    const QColor hyperlink = platform::hyperlinkColour();
-    colour(Label1, hyperlink.isValid() ? hyperlink : QColor(0, 0, 255));
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,
                         QStringLiteral("Készítette: Dravec."));
-    Label2->setForegroundRole(QPalette::Highlight); // the menu-highlight colour
     Label3 = introLabel(page, "Label3", 160, 21, Regular, ContactAddress);
     Label4 = introLabel(page, "Label4", 192, 21, Regular,
                         QStringLiteral("Tel.: ") + ContactPhone + QLatin1Char('.'));
@@ -105,9 +128,7 @@ void TForm1::buildIntroPage()
         page, "Label13", 424, 21, Italic,
         QStringLiteral("Nyilvántartó programok fejlesztése Windows és Android eszközökre !"));
 
-    for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
-        colour(label, QColor(0, 128, 128)); // teal
-    colour(Label13, QColor(128, 0, 128));   // purple
+    colourIntroPage();
 
     for (const Link &link : Links) {
         TLabel *label = this->*link.label;
@@ -117,6 +138,53 @@ void TForm1::buildIntroPage()
         label->setToolTip(hint::shortPart(link.hint));
         connect(label, &TLabel::clicked, this, link.handler);
     }
+}
+
+void TForm1::colourIntroPage()
+{
+    const QPalette &face = palette(); // the page's, which the frame's children inherit
+    const bool high = TApplication::highContrast();
+    const QColor text = face.color(QPalette::WindowText);
+    // Under a high-contrast scheme a colour of its that is too faint for the
+    // page's texts (GNOME's link colours are 3.4 : 1 and 5.4 : 1, its inverse
+    // highlight 1.3 : 1) gives way to its text colour.
+    auto legible = [&](const QColor &colour) {
+        return high && TApplication::contrast(colour, face.color(QPalette::Window)) < 7.0 ? text
+                                                                                          : colour;
+    };
+    // The system's hyperlink colour where it has one (Qt's link colour on
+    // Windows is a fixed blue). Elsewhere the classic light link blue: a
+    // desktop theme's link colour (qt6ct's #0986d3) was chosen for its own
+    // backgrounds, not for this page's light face; a high-contrast scheme's
+    // own link colour under one.
+    const QColor hyperlink = platform::hyperlinkColour();
+    if (hyperlink.isValid())
+        colour(Label1, hyperlink);
+    else
+        colour(Label1, high ? legible(face.color(QPalette::Link)) : QColor(0, 0, 255));
+    // The menu-highlight colour: the system's own, else the highlight.
+    const QColor menuHighlight = platform::menuHighlightColour();
+    colour(Label2,
+           menuHighlight.isValid() ? menuHighlight : legible(face.color(QPalette::Highlight)));
+    // The design's fixed colours, made for a light face: a high-contrast
+    // scheme's text colour instead.
+    for (TLabel *label : {Label3, Label4, Label5, Label6, Label7, Label8, Label9})
+        colour(label, high ? text : QColor(0, 128, 128)); // teal
+    colour(Label13, high ? text : QColor(128, 0, 128));   // purple
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The desktop's colours changed while the program runs: the frame's face
+    // is the buttons' again, then the page's texts follow the scheme.
+    if (event->type() == QEvent::PaletteChange && Label13) {
+        const QColor face = QApplication::palette(this).color(QPalette::Button);
+        if (palette().color(QPalette::Window) != face || palette().color(QPalette::Button) != face)
+            setFramePalette(); // comes back here
+        else
+            colourIntroPage();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 // Each link holds its own target; the shell's answer is not looked at.

@@ -88,7 +88,7 @@ TBitBtn *button(QWidget *page, const char *name, int top, const QString &caption
 {
     auto *btn = new TBitBtn(caption, page);
     btn->setObjectName(QLatin1String(name));
-    btn->loadGlyph(glyph);
+    btn->setGlyphSource(glyph);
     btn->setGeometry(48, top, 569, 25);
     // Enter on the focused button itself clicks it, as Space does. Enter in
     // the phrase box starts nothing: a main window, unlike a dialog, has no
@@ -151,19 +151,21 @@ void TForm1::buildSearchPage()
     connect(BitBtn2, &TBitBtn::clicked, this, &TForm1::BitBtn2Click);
 }
 
+// Both buttons: the statement swap, the hit count and the list in front.
 // The wait cursor lives inside the try block: it is gone before the error
 // report shows. A failure skips the remaining steps, so the hit label keeps
 // its number, the search page stays in front and, on reset, the phrase stays.
 // Presses made while the statement runs are handled afterwards by what was
 // under them then (the busy section), so a second click on a button is a
 // new search or reset, not a click on the list that came to the front.
-void TForm1::BitBtn1Click()
+void TForm1::showStatement(const QString &text, PhraseAfter phrase)
 {
     try {
         const ClickRouter::BusySection busy(*v_clicks, this);
         const SqlWaitCursor wait;
-        const QString phrase = Edit1->text();
-        statements::swap(*FDQuery1, statements::search(phrase));
+        statements::swap(*FDQuery1, text);
+        if (phrase == ClearPhrase)
+            Edit1->clear();
         Label12->setText(QString::number(FDQuery1->recordCount()));
         selectPage(ListPage);
     } catch (const std::exception &error) {
@@ -171,16 +173,12 @@ void TForm1::BitBtn1Click()
     }
 }
 
+void TForm1::BitBtn1Click()
+{
+    showStatement(statements::search(Edit1->text()), KeepPhrase);
+}
+
 void TForm1::BitBtn2Click()
 {
-    try {
-        const ClickRouter::BusySection busy(*v_clicks, this);
-        const SqlWaitCursor wait;
-        statements::swap(*FDQuery1, statements::listAll());
-        Edit1->clear();
-        Label12->setText(QString::number(FDQuery1->recordCount()));
-        selectPage(ListPage);
-    } catch (const std::exception &error) {
-        v_effects.showErrorReport(QString::fromUtf8(error.what()));
-    }
+    showStatement(statements::listAll(), ClearPhrase);
 }

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "Accessibility.h"
+#include "Announcer.h"
 #include "FrameCentring.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -99,12 +102,12 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BitBtn1 = new TBitBtn(QStringLiteral("Fotó"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(24, 320, 177, 25);
-    BitBtn1->loadGlyph(QStringLiteral(":/glyphs/foto.bmp"));
+    BitBtn1->setGlyphSource(QStringLiteral(":/glyphs/foto.bmp"));
 
     BitBtn2 = new TBitBtn(QStringLiteral("Felolvas"), Panel2);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(215, 320, 178, 25);
-    BitBtn2->loadGlyph(QStringLiteral(":/glyphs/felolvas.bmp"));
+    BitBtn2->setGlyphSource(QStringLiteral(":/glyphs/felolvas.bmp"));
 
     DBNavigator1 = new TDBNavigator(Panel2);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -113,29 +116,71 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
 
     setTabOrder(Memo1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
+    // Then the navigator's buttons, and back to the text.
+    QWidget *previous = BitBtn2;
+    for (int b = TDBNavigator::First; b <= TDBNavigator::Last; ++b) {
+        QWidget *button = DBNavigator1->button(TDBNavigator::Button(b));
+        setTabOrder(previous, button);
+        previous = button;
+    }
+
+    // The title and the date note caption the text: a screen reader reads
+    // them as the window's description when it opens (describePoem).
+    accessibility::markCaption(Label1, Memo1);
+    accessibility::markCaption(Label2, Memo1);
+    v_announcer = new Announcer(this);
+
+    // The navigator from the keyboard wherever the focus is.
+    const std::pair<QKeySequence, TDBNavigator::Button> keys[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_Home), TDBNavigator::First},
+        {QKeySequence(Qt::ALT | Qt::Key_Left), TDBNavigator::Prior},
+        {QKeySequence(Qt::ALT | Qt::Key_Right), TDBNavigator::Next},
+        {QKeySequence(Qt::ALT | Qt::Key_End), TDBNavigator::Last},
+    };
+    for (const auto &[sequence, button] : keys) {
+        auto *shortcut = new QShortcut(sequence, this);
+        shortcut->setAutoRepeat(button == TDBNavigator::Prior || button == TDBNavigator::Next);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, which = button] { DBNavigator1->press(which); });
+    }
+    connect(DBNavigator1, &TDBNavigator::moved, this, &TForm2::tellMove);
+    connect(DBNavigator1, &TDBNavigator::refused, this,
+            [this](TDBNavigator::Button which) { tellRefused(which); });
 
     BindSourceDB1 = new TBindSourceDB(query, this);
     BindSourceDB1->setObjectName(QStringLiteral("BindSourceDB1"));
     BindSourceDB1->linkCaption(QStringLiteral("CIM"), Label1);   // LinkPropertyToFieldCaption
     BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
     BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
-    // After the bindings, which it reads.
-    connect(query, &TFDQuery::recordChanged, this, &TForm2::tellPoem);
-    connect(query, &TFDQuery::activeChanged, this, &TForm2::tellPoem);
+    connect(BindSourceDB1, &TBindSourceDB::written, this, &TForm2::describePoem);
 }
 
-void TForm2::tellPoem()
+QString TForm2::poemText() const
 {
-    // A screen reader speaks only what changes on the control with the
-    // focus: the title and text change unheard while a navigator button
-    // has it. Each button's description is the poem now shown, so the press
-    // that moved there is answered with the poem's title.
-    const QString title = Label1->text();
-    for (int b = TDBNavigator::First; b <= TDBNavigator::Last; ++b) {
-        QToolButton *button = DBNavigator1->button(TDBNavigator::Button(b));
-        if (button->accessibleDescription() != title)
-            button->setAccessibleDescription(title);
-    }
+    QStringList parts{Label1->text(), Label2->text()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
+
+void TForm2::describePoem()
+{
+    const QString poem = poemText();
+    if (accessibleDescription() != poem)
+        setAccessibleDescription(poem);
+}
+
+void TForm2::tellMove()
+{
+    // The focus stays on the button or in the text, whose changes a screen
+    // reader does not speak unasked: the poem moved to is said aloud, also
+    // when the next press changes nothing but the poem.
+    v_announcer->say(poemText());
+}
+
+void TForm2::tellRefused(int button)
+{
+    const QToolButton *b = DBNavigator1->button(TDBNavigator::Button(button));
+    v_announcer->say(b->accessibleName() + QStringLiteral(": nem elérhető"));
 }
 
 TForm2::~TForm2() = default;

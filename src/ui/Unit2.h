@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Announcer;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -44,8 +45,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Tells a screen reader the poem the current row now is.
-    void tellPoem();
+    // The current poem as a screen reader is told it: title and date note.
+    QString poemText() const;
+    // Keeps the window's accessible description on the current poem.
+    void describePoem();
+    // Says the poem a navigator move went to, or that the button is
+    // disabled.
+    void tellMove();
+    void tellRefused(int button);
+
+    Announcer *v_announcer = nullptr;
 
     bool v_placed = false;     // centred once, then kept where the user leaves it
     bool v_accentRoom = false; // the labels' room for accents, made at the first show

@@ -5,9 +5,11 @@
 // tabs, Qt's own options.
 #include "ShellTestSupport.h"
 
+#include "DesktopContrast.h"
 #include "Glyph.h"
 #include "Hint.h"
 #include "HintTracker.h"
+#include "ProgramStyle.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
@@ -31,6 +33,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -153,6 +156,53 @@ QRect deviceRect(QWidget *window, QWidget *widget, qreal scale)
     return QRect(QPoint(int(std::floor(r.left() * scale)), int(std::floor(r.top() * scale))),
                  QPoint(int(std::ceil((r.right() + 1) * scale)) - 1,
                         int(std::ceil((r.bottom() + 1) * scale)) - 1));
+}
+
+// Every text of the two windows whose colour reads at less than `ratio` on
+// what lies under it, as "name: colour on ground is r : 1".
+QStringList fainterThan(Running &r, double ratio)
+{
+    struct Text
+    {
+        QWidget *widget;
+        QPalette::ColorRole role;
+        QWidget *page;
+    };
+    QList<Text> texts;
+    for (TLabel *l : {r.form.Label1, r.form.Label2, r.form.Label3, r.form.Label4, r.form.Label5,
+                      r.form.Label6, r.form.Label7, r.form.Label8, r.form.Label9, r.form.Label13})
+        texts.append({l, l->foregroundRole(), r.form.TabSheet3});
+    for (QLabel *l : {r.form.Label10, r.form.Label11, r.form.Label12})
+        texts.append({l, l->foregroundRole(), r.form.TabSheet2});
+    texts.append({r.form.Edit1, QPalette::Text, r.form.TabSheet2});
+    texts.append({r.form.BitBtn1, QPalette::ButtonText, r.form.TabSheet2});
+    texts.append({r.form.PageControl1->tabBar(), QPalette::WindowText, nullptr});
+    texts.append({r.form.StatusPanel1, QPalette::WindowText, nullptr});
+    texts.append({r.viewer.Label1, QPalette::WindowText, nullptr});
+    texts.append({r.viewer.Memo1->viewport(), QPalette::Text, nullptr});
+    QStringList faint;
+    for (const Text &t : texts) {
+        if (t.page)
+            r.form.PageControl1->setCurrentWidget(t.page);
+        const QRgb under = dominant(
+            t.widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QColor colour = t.widget->palette().color(t.role);
+        const double measured = contrast(colour.rgb(), under);
+        if (measured < ratio)
+            faint << QStringLiteral("%1: %2 on %3 is %4 : 1")
+                         .arg(t.widget->objectName(), colour.name(), QColor(under).name())
+                         .arg(measured, 0, 'f', 2);
+    }
+    // The list's cells: the model's colour, else the palette's text.
+    const QModelIndex cell = r.form.DBGrid1->model()->index(0, 0);
+    const QVariant fg = cell.data(Qt::ForegroundRole);
+    const QPalette grid = r.form.DBGrid1->viewport()->palette();
+    const QColor cellText = fg.canConvert<QColor>() ? fg.value<QColor>()
+                                                    : grid.color(QPalette::Text);
+    const double cellRatio = contrast(cellText.rgb(), grid.color(QPalette::Base).rgb());
+    if (cellRatio < ratio)
+        faint << QStringLiteral("list cells: %1 is %2 : 1").arg(cellText.name()).arg(cellRatio);
+    return faint;
 }
 
 // A desktop palette of the dark kind (qt6ct's "darker" scheme).
@@ -382,6 +432,9 @@ private slots:
     void darkPalette()
     {
         QFETCH(bool, atStart);
+#ifdef Q_OS_WIN
+        QSKIP("on Windows a dark palette is the user's scheme and is kept (wine_high_contrast)");
+#endif
         const QPalette before = QApplication::palette();
         if (atStart)
             QApplication::setPalette(::darkPalette());
@@ -444,6 +497,232 @@ private slots:
             }
         }
         QApplication::setPalette(before);
+    }
+
+    // The high-contrast colours of GNOME's two themes: every text role at
+    // 7 : 1 on its ground, and the ground dark or light as the theme's.
+    void highContrastPalettes_data()
+    {
+        QTest::addColumn<bool>("inverse");
+        QTest::newRow("HighContrast") << false;
+        QTest::newRow("HighContrastInverse") << true;
+    }
+
+    void highContrastPalettes()
+    {
+        QFETCH(bool, inverse);
+        const QPalette high = TApplication::highContrastPalette(inverse);
+        QCOMPARE(TApplication::isDark(high), inverse);
+        const QList<std::pair<QPalette::ColorRole, QPalette::ColorRole>> pairs{
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::HighlightedText, QPalette::Highlight},
+            {QPalette::ToolTipText, QPalette::ToolTipBase}};
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (const auto &[text, ground] : pairs) {
+                const double ratio = TApplication::contrast(high.color(group, text),
+                                                            high.color(group, ground));
+                QVERIFY2(
+                    ratio >= 7.0,
+                    qPrintable(
+                        QStringLiteral("role %1 on %2: %3 : 1").arg(text).arg(ground).arg(ratio)));
+            }
+        }
+    }
+
+    // What GNOME's settings mean: the theme names the variant, the switch
+    // alone the light one.
+    void highContrastScheme_data()
+    {
+        QTest::addColumn<bool>("highContrast");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("Adwaita") << false << "Adwaita" << int(DesktopContrast::None);
+        QTest::newRow("Adwaita-dark") << false << "Adwaita-dark" << int(DesktopContrast::None);
+        QTest::newRow("switch on") << true << "Adwaita" << int(DesktopContrast::Light);
+        QTest::newRow("HighContrast") << false << "HighContrast" << int(DesktopContrast::Light);
+        QTest::newRow("HighContrastInverse")
+            << false << "HighContrastInverse" << int(DesktopContrast::Inverse);
+        QTest::newRow("switch and inverse")
+            << true << "HighContrastInverse" << int(DesktopContrast::Inverse);
+        QTest::newRow("no theme") << false << "" << int(DesktopContrast::None);
+    }
+
+    void highContrastScheme()
+    {
+        QFETCH(bool, highContrast);
+        QFETCH(QString, theme);
+        QFETCH(int, scheme);
+        QCOMPARE(int(DesktopContrast::schemeOf(highContrast, theme)), scheme);
+    }
+
+    // GNOME's settings read through GIO (its keyfile backend here, which
+    // tells of a change as dconf does): the scheme at start, and a change of
+    // it while the program runs, there and back. Run by tst_desktop_gnome.
+    void gnomeHighContrast_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("HighContrastInverse theme")
+            << "[org/gnome/desktop/interface]\ngtk-theme='HighContrastInverse'\n"
+            << true;
+        QTest::newRow("HighContrast theme")
+            << "[org/gnome/desktop/interface]\ngtk-theme='HighContrast'\n"
+            << false;
+        QTest::newRow("high-contrast switch")
+            << "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n"
+            << false;
+    }
+
+    void gnomeHighContrast()
+    {
+        QFETCH(QString, settings);
+        QFETCH(bool, dark);
+        if (qgetenv("GSETTINGS_BACKEND") != "keyfile")
+            QSKIP("needs GNOME's settings in a keyfile (run as tst_desktop_gnome)");
+        const QString file = qEnvironmentVariable("XDG_CONFIG_HOME")
+                             + QStringLiteral("/glib-2.0/settings/keyfile");
+        auto write = [&file](const QString &text) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(text.toUtf8());
+        };
+        const QColor teal(0, 128, 128);
+        Running r;
+        QVERIFY(!TApplication::highContrast());
+        QCOMPARE(r.form.Label3->palette().color(QPalette::WindowText), teal);
+
+        write(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(r.form.Label3->palette().color(QPalette::WindowText) != teal,
+                                 10000);
+        QVERIFY(TApplication::highContrast());
+        QCOMPARE(TApplication::isDark(QApplication::palette()), dark);
+        QCOMPARE(TApplication::isDark(r.form.palette()), dark);
+        const QStringList faint = fainterThan(r, 7.0);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1String("; "))));
+
+        write(QStringLiteral("[org/gnome/desktop/interface]\ngtk-theme='Adwaita'\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(r.form.Label3->palette().color(QPalette::WindowText), teal,
+                                  10000);
+        QVERIFY(!TApplication::highContrast());
+        QVERIFY(!TApplication::isDark(QApplication::palette()));
+        QCOMPARE(r.form.palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+    }
+
+    // In the default look a selected cell's text reads at 4.5 : 1 on its
+    // highlight, as drawn.
+    void selectionReadable()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the selection is the system's, as the user's scheme has it");
+#endif
+        const QPalette palette = QApplication::palette();
+        QVERIFY(TApplication::contrast(palette.color(QPalette::HighlightedText),
+                                       palette.color(QPalette::Highlight))
+                >= 4.5);
+        Running r;
+        r.form.DBGrid1->setFocus();
+        QTRY_VERIFY(r.form.DBGrid1->hasFocus());
+        const QRect cell = r.form.DBGrid1->visualRect(r.form.DBGrid1->currentIndex());
+        QVERIFY(!cell.isEmpty());
+        const qreal scale = r.form.DBGrid1->devicePixelRatioF();
+        const QImage shot = r.form.DBGrid1->viewport()->grab(cell).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        const QRgb ground = dominant(shot);
+        QVERIFY(QColor(ground) != r.form.DBGrid1->viewport()->palette().color(QPalette::Base));
+        // The text: the colour farthest from the ground in a few pixels.
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ++counts[shot.pixel(x, y)];
+        double best = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() >= 4 * scale * scale)
+                best = qMax(best, contrast(it.key(), ground));
+        QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+    }
+
+    // A focus mark stands out at 3 : 1 from what it surrounds: drawn as the
+    // pixels that change when the focus comes, against what they were.
+    void focusMarks_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("page tabs") << "tabs";
+        QTest::newRow("start button") << "button";
+        QTest::newRow("intro page itself") << "intro";
+    }
+
+    void focusMarks()
+    {
+        QFETCH(QString, which);
+        Running r;
+        QWidget *marked = r.form.PageControl1->tabBar();
+        QWidget *elsewhere = r.form.DBGrid1;
+        if (which == QLatin1String("button")) {
+            r.form.selectPage(TForm1::SearchPage);
+            marked = r.form.BitBtn1;
+            elsewhere = r.form.Edit1;
+        } else if (which == QLatin1String("intro")) {
+            // Chosen in the menu from the list, the page itself takes the focus.
+            r.form.DBGrid1->setFocus();
+            r.form.Bemutatkozs1Click();
+            QTRY_COMPARE(QApplication::focusWidget(), r.form.TabSheet3);
+            marked = r.form.TabSheet3;
+            elsewhere = r.form.PageControl1->tabBar();
+        }
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        const QImage without = marked->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        marked->setFocus();
+        QTRY_VERIFY(marked->hasFocus());
+        const QImage with = marked->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(with.size(), without.size());
+        // Each changed pixel's new colour against its old one; the mark is
+        // the strongest of them that covers a line's worth of pixels.
+        QHash<QRgb, QList<double>> changed;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    changed[with.pixel(x, y)].append(
+                        contrast(with.pixel(x, y), without.pixel(x, y)));
+        double mark = 1;
+        const int line = 10 * qCeil(marked->devicePixelRatioF());
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            if (it.value().size() < line)
+                continue;
+            QList<double> ratios = it.value();
+            std::sort(ratios.begin(), ratios.end());
+            mark = qMax(mark, ratios.at(ratios.size() / 2)); // the median pixel's
+        }
+        QVERIFY2(mark >= 3.0, qPrintable(QStringLiteral("%1 : 1").arg(mark)));
+    }
+
+    // The mark's colour on whatever it surrounds: the face, a selected
+    // cell's highlight, a high-contrast scheme's grounds.
+    void focusMarkColour_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QColor>("ground");
+        const QPalette light = TApplication::lightPalette();
+        const QPalette inverse = TApplication::highContrastPalette(true);
+        QTest::newRow("light face") << light << QColor();
+        QTest::newRow("light selected cell") << light << light.color(QPalette::Highlight);
+        QTest::newRow("inverse face") << inverse << QColor();
+        QTest::newRow("inverse selected cell") << inverse << inverse.color(QPalette::Highlight);
+        QTest::newRow("mid grey, no text of the palette there")
+            << light << QColor(0x80, 0x80, 0x80);
+    }
+
+    void focusMarkColour()
+    {
+        QFETCH(QPalette, palette);
+        QFETCH(QColor, ground);
+        const QColor under = ground.isValid() ? ground : palette.color(QPalette::Window);
+        const QColor mark = ProgramStyle::focusMarkColour(palette, ground);
+        QVERIFY2(TApplication::contrast(mark, under) >= 3.0,
+                 qPrintable(mark.name() + QStringLiteral(" on ") + under.name()));
     }
 
     // A light desktop theme with a link colour of its own (qt6ct's
@@ -584,7 +863,7 @@ private slots:
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(r.boxes.opened, QStringList{target});
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(label->focusPolicy(), Qt::TabFocus);
     }
 
     void namesAndRoles()

@@ -1,13 +1,17 @@
 // The working folder is not ours: whatever it holds (links to the user's own
-// files, files of other users, names that are not UTF-8, paths longer than
-// SQLite takes, a full disk), the program either runs normally in exactly
-// that folder or fails step 3 with its text, and nothing but its own
-// Zelmor.db is ever created, cut or removed.
+// files, files and side files of other users, names that are not UTF-8,
+// paths longer than SQLite takes, a full disk, a file system that shows one
+// owner for everything) and whatever befalls it while the program runs, the
+// program either runs normally in exactly that folder or fails step 3 with
+// its text, and nothing but its own Zelmor.db (and the user's own left-overs
+// beside it) is ever created, cut or removed.
 
 #include "ShellTestSupport.h"
 
 #include <QMap>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <functional>
 
@@ -17,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,8 +178,19 @@ void removeContents(int dir)
     });
 }
 
-// A tmpfs that a row mounted, taken down after the row.
-QByteArray mountedTmpfs;
+// What a row mounted (a small tmpfs, a FUSE file system), taken down after
+// the row, the last first.
+QByteArrayList mounted;
+
+void unmountAll()
+{
+    while (!mounted.isEmpty()) {
+        const QByteArray point = mounted.takeLast();
+        if (::umount2(point.constData(), MNT_DETACH) != 0)
+            QProcess::execute(QStringLiteral("fusermount"),
+                              {QStringLiteral("-u"), QFile::decodeName(point)});
+    }
+}
 
 // Arranges the rows's folder below `root` and leaves the process in the
 // working directory the program is to start in. Returns false when this
@@ -196,6 +212,132 @@ bool asRoot(QString &why)
 
 constexpr uid_t Nobody = 65534;
 
+// `root`/shared, with the given mode, holding `name` as another user's file.
+bool sharedWithForeign(const QByteArray &root, mode_t mode, const QByteArray &name, QString &why)
+{
+    if (!asRoot(why))
+        return false;
+    const QByteArray shared = root + "/shared";
+    if (::mkdir(shared.constData(), 0755) != 0 || ::chmod(shared.constData(), mode) != 0)
+        return false;
+    writeAt(shared + '/' + name, "another user's " + name + '\n');
+    return ::chown((shared + '/' + name).constData(), Nobody, Nobody) == 0
+           && ::chdir(shared.constData()) == 0;
+}
+
+// `root`/share: `root`/disk through bindfs, which shows owners as `options`
+// say.
+bool bindfsShare(const QByteArray &root, const QStringList &options, QString &why)
+{
+    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+    if (bindfs.isEmpty()) {
+        why = QStringLiteral("bindfs is not installed (scripts/install-deps test)");
+        return false;
+    }
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse < 0) {
+        why = QStringLiteral("FUSE cannot be used here: /dev/fuse: ")
+              + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    ::close(fuse);
+    const QByteArray disk = root + "/disk";
+    const QByteArray share = root + "/share";
+    struct stat made;
+    if (::stat(disk.constData(), &made) != 0 && ::mkdir(disk.constData(), 0777) != 0)
+        return false;
+    if (::chmod(disk.constData(), 0777) != 0 || ::mkdir(share.constData(), 0755) != 0)
+        return false;
+    QProcess mount;
+    mount.setProcessChannelMode(QProcess::MergedChannels);
+    mount.start(bindfs, QStringList(options)
+                            << QFile::decodeName(disk) << QFile::decodeName(share));
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit
+        || mount.exitCode() != 0) {
+        why = QStringLiteral("bindfs cannot mount here: ")
+              + QString::fromLocal8Bit(mount.readAll()).trimmed();
+        return false;
+    }
+    mounted << share;
+    return ::chdir(share.constData()) == 0;
+}
+
+// A file system that shows every entry as nobody's, whoever made it (as FAT
+// or NTFS mounted with umask=000, NFS with all_squash, CIFS without uid= do).
+bool oneOwnerShare(const QByteArray &root, QString &why)
+{
+    if (!bindfsShare(root,
+                     {QStringLiteral("--force-user=%1").arg(Nobody),
+                      QStringLiteral("--force-group=%1").arg(Nobody)},
+                     why))
+        return false;
+    struct stat shown;
+    if (::stat(".", &shown) != 0 || shown.st_uid != Nobody) {
+        why = QStringLiteral("the share does not show nobody as its owner");
+        return false;
+    }
+    return true;
+}
+
+// A copy of the platform's write in a process of its own (platform_helper),
+// driven line by line.
+class Helper
+{
+public:
+    explicit Helper(const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(PLATFORM_HELPER), arguments);
+    }
+    ~Helper() { finish(); }
+    Helper(const Helper &) = delete;
+    Helper &operator=(const Helper &) = delete;
+
+    // The next line it prints; empty when it prints none in time.
+    QString answer()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(30000))
+                return QString();
+        }
+        return QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+
+    QString ask(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        return answer();
+    }
+
+    // Its exit code once its input is closed (-1: killed or hung), and
+    // what it printed meanwhile.
+    int finish(QString *output = nullptr)
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(30000)) {
+                m_process.kill();
+                m_process.waitForFinished();
+            }
+        }
+        if (output)
+            *output = QString::fromLocal8Bit(m_process.readAll()).trimmed();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Runs the program in the working directory that `arrange` left, to a
+// confirmed exit or to the failure box `failure`, and compares the whole
+// tree below `root` before and after: owners, kinds and bytes. `gone` are
+// the entries a normal run removes (the user's own left-overs); with
+// `sizeLimit` the start runs under that file-size limit (ulimit -f).
+void startAndExit(const Arrange &arrange, const QString &failure, const QByteArrayList &gone = {},
+                  rlim_t sizeLimit = RLIM_INFINITY);
+
 } // namespace
 
 Q_DECLARE_METATYPE(Arrange)
@@ -209,6 +351,14 @@ public:
 private slots:
     void whateverTheFolderHolds_data();
     void whateverTheFolderHolds();
+    void oneOwnerFileSystem_data();
+    void oneOwnerFileSystem();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
+    void whileTheProgramRuns_data();
+    void whileTheProgramRuns();
+    void lateClaimOnARemovedFile_data();
+    void lateClaimOnARemovedFile();
 };
 
 void ForeignFolderTest::whateverTheFolderHolds_data()
@@ -261,6 +411,53 @@ void ForeignFolderTest::whateverTheFolderHolds_data()
                    && ::chdir(shared.constData()) == 0;
         }) << WriteFailed;
 
+    // A sticky folder keeps users' entries apart by their owners, even where
+    // the folder is the planter's own and shows the planted file's owner.
+    QTest::newRow("a file planted in the planter's own sticky folder")
+        << Arrange([](const QByteArray &root, QString &why) {
+               if (!sharedWithForeign(root, 01777, "Zelmor.db", why))
+                   return false;
+               return ::chown((root + "/shared").constData(), Nobody, Nobody) == 0;
+           })
+        << WriteFailed;
+    // Another user's side file is theirs: it stays, and so does everything
+    // else, the user's own left-over Zelmor.db beside it uncut.
+    for (const char *side : {"Zelmor.db-journal", "Zelmor.db-wal", "Zelmor.db-shm"}) {
+        QTest::addRow("another user's %s in a group-shared folder", side)
+            << Arrange([side](const QByteArray &root, QString &why) {
+                   return sharedWithForeign(root, 02775, side, why);
+               })
+            << WriteFailed;
+    }
+    QTest::newRow("another user's journal in a shared sticky folder")
+        << Arrange([](const QByteArray &root, QString &why) {
+               return sharedWithForeign(root, 01777, "Zelmor.db-journal", why);
+           })
+        << WriteFailed;
+    QTest::newRow("another user's WAL beside the user's own left-over")
+        << Arrange([](const QByteArray &root, QString &why) {
+               if (!sharedWithForeign(root, 02775, "Zelmor.db-wal", why))
+                   return false;
+               writeAt("Zelmor.db", "left over by an earlier run\n");
+               return true;
+           })
+        << WriteFailed;
+
+    // Files the user makes show another owner than the user, and than the
+    // folder's (as NFS shows root's under root_squash): what this start
+    // made is ours all the same.
+    QTest::newRow("a file system that shows the user's new files as nobody's")
+        << Arrange([](const QByteArray &root, QString &why) {
+               if (!asRoot(why))
+                   return false;
+               const QByteArray disk = root + "/disk";
+               return ::mkdir(disk.constData(), 0777) == 0
+                      && ::chown(disk.constData(), 1234, 1234) == 0
+                      && bindfsShare(
+                          root, {QStringLiteral("--map=%1/%2").arg(::geteuid()).arg(Nobody)}, why);
+           })
+        << QString();
+
     // "a\xff" and its lossy decoding "a\uFFFD" side by side; the latter holds
     // a file of the user's that happens to have our name.
     QTest::newRow("a folder name that is not UTF-8, beside its lossy twin")
@@ -295,7 +492,7 @@ void ForeignFolderTest::whateverTheFolderHolds_data()
                   + QString::fromLocal8Bit(strerror(errno));
             return false;
         }
-        mountedTmpfs = disk;
+        mounted << disk;
         return ::chdir(disk.constData()) == 0;
     }) << WriteFailed;
 }
@@ -304,14 +501,186 @@ void ForeignFolderTest::whateverTheFolderHolds()
 {
     QFETCH(Arrange, arrange);
     QFETCH(QString, failure);
+    startAndExit(arrange, failure);
+}
 
+void ForeignFolderTest::oneOwnerFileSystem_data()
+{
+    QTest::addColumn<QByteArrayList>("leftOvers"); // the user's, there before the start
+    QTest::newRow("nothing there") << QByteArrayList();
+    QTest::newRow("a left-over Zelmor.db and its journal")
+        << QByteArrayList{"Zelmor.db", "Zelmor.db-journal"};
+    QTest::newRow("a left-over WAL and shared memory")
+        << QByteArrayList{"Zelmor.db-wal", "Zelmor.db-shm"};
+}
+
+// Every entry shows one owner that is not the user: the file this start
+// makes is the user's all the same, and so are the user's own left-overs,
+// which the start replaces and removes.
+void ForeignFolderTest::oneOwnerFileSystem()
+{
+    QFETCH(QByteArrayList, leftOvers);
+    QByteArrayList gone;
+    for (const QByteArray &name : leftOvers)
+        gone << "disk/" + name << "share/" + name;
+    startAndExit(
+        [&](const QByteArray &root, QString &why) {
+            if (!oneOwnerShare(root, why))
+                return false;
+            for (const QByteArray &name : leftOvers)
+                writeAt(name, "left over by an earlier run\n");
+            return true;
+        },
+        QString(), gone);
+}
+
+void ForeignFolderTest::fileSizeLimit_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("no byte") << qint64(0);
+    QTest::newRow("one byte short of the image") << qint64(embeddedCollection().size() - 1);
+}
+
+// The limit fails the write like a full disk, with the box, rather than
+// killing the program, and the partial file goes.
+void ForeignFolderTest::fileSizeLimit()
+{
+    QFETCH(qint64, limit);
+    startAndExit([](const QByteArray &root, QString &) { return ::chdir(root.constData()) == 0; },
+                 WriteFailed, {}, rlim_t(limit));
+}
+
+namespace {
+
+// What befalls the working folder of a running copy, in `root`/work; may
+// leave a helper running, which stays until the row is done.
+using Change = std::function<bool(const QByteArray &root, std::unique_ptr<Helper> &helper)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+void ForeignFolderTest::whileTheProgramRuns_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QByteArrayList>("gone"); // what the exit removes after the change
+    QTest::newRow("the folder renamed, a new one of its name holding the user's Zelmor.db")
+        << Change([](const QByteArray &root, std::unique_ptr<Helper> &) {
+               if (::rename((root + "/work").constData(), (root + "/moved").constData()) != 0
+                   || ::mkdir((root + "/work").constData(), 0755) != 0)
+                   return false;
+               writeAt(root + "/work/Zelmor.db", "the user's own file\n");
+               return true;
+           })
+        << QByteArrayList{"moved/Zelmor.db"};
+    QTest::newRow("the file removed and made again by a second copy")
+        << Change([](const QByteArray &root, std::unique_ptr<Helper> &helper) {
+               const QByteArray path = root + "/work/Zelmor.db";
+               if (::unlink(path.constData()) != 0)
+                   return false;
+               helper = std::make_unique<Helper>(
+                   QStringList{QStringLiteral("hold"), QFile::decodeName(path)});
+               return helper->answer() == QLatin1String("held");
+           })
+        << QByteArrayList();
+    QTest::newRow("the name given to the user's own file") << Change([](const QByteArray &root,
+                                                                        std::unique_ptr<Helper> &) {
+        writeAt(root + "/mine.txt", "the user's own file\n");
+        return ::rename((root + "/mine.txt").constData(), (root + "/work/Zelmor.db").constData())
+               == 0;
+    }) << QByteArrayList();
+}
+
+// The confirmed exit removes the file this copy wrote, wherever its folder
+// went, and nothing that the name has come to lead to since.
+void ForeignFolderTest::whileTheProgramRuns()
+{
+    QFETCH(Change, change);
+    QFETCH(QByteArrayList, gone);
+    WorkFolder dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    std::unique_ptr<Helper> helper;
+    const auto tidy = qScopeGuard([&] {
+        helper.reset();
+        if (::chdir(root.constData()) != 0)
+            return;
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeContents(fd);
+        ::close(fd);
+    });
+    QVERIFY(intoFolder(root + "/work"));
+
+    BoxRecorder boxes;
+    {
+        TForm1 form1{boxes};
+        form1.show();
+        QVERIFY2(form1.startedUp(), qPrintable(boxes.failures.join(QLatin1Char(';'))));
+        QVERIFY(change(root, helper));
+        Tree expected = snapshot(root);
+        for (const QByteArray &name : gone)
+            QVERIFY2(expected.remove(name) == 1, name.constData());
+        QVERIFY(form1.close());
+        const Tree after = snapshot(root);
+        QVERIFY2(after == expected, qPrintable(describe(expected, after)));
+    }
+    QVERIFY(boxes.failures.isEmpty());
+    QVERIFY(boxes.reports.isEmpty());
+    if (helper)
+        QCOMPARE(helper->finish(), 0);
+}
+
+void ForeignFolderTest::lateClaimOnARemovedFile_data()
+{
+    QTest::addColumn<bool>("thirdCopy");
+    QTest::newRow("a third copy has written a new file") << true;
+    QTest::newRow("nothing there since") << false;
+}
+
+// A copy opens the file, then stalls before its claim; meanwhile the copy
+// that held it exits (removing it) and, in one row, a third copy starts. The
+// late claim succeeds on a file that no name leads to any more: the late
+// copy gives up as a second copy does and leaves the folder as it is.
+void ForeignFolderTest::lateClaimOnARemovedFile()
+{
+    QFETCH(bool, thirdCopy);
+    WorkFolder dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QString path = dir.path() + QStringLiteral("/Zelmor.db");
+
+    auto first = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), path});
+    QCOMPARE(first->answer(), QStringLiteral("held"));
+    Helper late({QStringLiteral("--pause-before-claim"), QStringLiteral("write"), path});
+    QCOMPARE(late.answer(), QStringLiteral("opened"));
+    QCOMPARE(first->ask("remove"), QStringLiteral("removed"));
+    QCOMPARE(first->finish(), 0);
+    std::unique_ptr<Helper> third;
+    if (thirdCopy) {
+        third = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), path});
+        QCOMPARE(third->answer(), QStringLiteral("held"));
+    }
+    const Tree before = snapshot(root);
+    QCOMPARE(before.contains("Zelmor.db"), thirdCopy);
+
+    QString output;
+    QCOMPARE(late.finish(&output), 1); // "go", then its input ends
+    QVERIFY2(output.contains(QLatin1String("Cannot claim")), qPrintable(output));
+    const Tree after = snapshot(root);
+    QVERIFY2(after == before, qPrintable(describe(before, after)));
+    if (third)
+        QCOMPARE(third->finish(), 0);
+}
+
+namespace {
+
+void startAndExit(const Arrange &arrange, const QString &failure, const QByteArrayList &gone,
+                  rlim_t sizeLimit)
+{
     WorkFolder dir;
     const QByteArray root = QFile::encodeName(dir.path());
     const auto tidy = qScopeGuard([&] {
         if (::chdir(root.constData()) != 0)
             return;
-        if (!mountedTmpfs.isEmpty())
-            ::umount(std::exchange(mountedTmpfs, QByteArray()).constData());
+        unmountAll();
         const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         removeContents(fd);
         ::close(fd);
@@ -323,12 +692,22 @@ void ForeignFolderTest::whateverTheFolderHolds()
         QFAIL(qPrintable(QStringLiteral("cannot arrange the folder: ")
                          + QString::fromLocal8Bit(strerror(errno))));
     }
-    const Tree before = snapshot(root);
+    Tree expected = snapshot(root);
+    for (const QByteArray &name : gone)
+        QVERIFY2(expected.remove(name) == 1, name.constData());
 
     BoxRecorder boxes;
     {
         TForm1 form1{boxes};
-        form1.show();
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        {
+            rlimit capped = saved;
+            capped.rlim_cur = sizeLimit;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &capped) == 0);
+            const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &saved); });
+            form1.show();
+        }
         if (failure.isEmpty()) {
             QVERIFY2(boxes.failures.isEmpty(), qPrintable(boxes.failures.join(QLatin1Char(';'))));
             QVERIFY(form1.startedUp());
@@ -349,8 +728,10 @@ void ForeignFolderTest::whateverTheFolderHolds()
     // Nothing outside our file was created, cut or removed, and our file
     // went with the exit or was never made.
     const Tree after = snapshot(root);
-    QVERIFY2(after == before, qPrintable(describe(before, after)));
+    QVERIFY2(after == expected, qPrintable(describe(expected, after)));
 }
+
+} // namespace
 
 ZELMOR_SHELL_TEST_MAIN(ForeignFolderTest)
 #include "tst_foreign_folder.moc"

@@ -3,6 +3,7 @@
 
 #include "ShellTestSupport.h"
 
+#include "FrameCentring.h"
 #include "Hint.h"
 #include "HintTracker.h"
 #include "SystemEffects.h"
@@ -69,6 +70,8 @@ struct Running
             return form.BitBtn1;
         if (name == QLatin1String("TabSheet3"))
             return form.TabSheet3;
+        if (name == QLatin1String("Label5"))
+            return form.Label5;
         return nullptr;
     }
 
@@ -113,6 +116,8 @@ public:
 
 private slots:
     void frame();
+    void placement_data();
+    void placement();
     void boldText_data();
     void boldText();
     void menu();
@@ -167,7 +172,9 @@ void FrameTest::frame()
         QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(f.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
-    // The program's icon in its six sizes.
+    // The program's icon in its six sizes, the larger ones once the first
+    // picture is out.
+    QTRY_COMPARE(f.windowIcon().availableSizes().size(), 6);
     const QList<QSize> sizes = f.windowIcon().availableSizes();
     for (int size : {16, 32, 48, 64, 128, 256})
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
@@ -191,6 +198,36 @@ void FrameTest::frame()
     QVERIFY(f.StatusPanel0->x() < f.StatusPanel1->x());
     QVERIFY(f.StatusPanel1->alignment() & Qt::AlignHCenter);
     QVERIFY(f.StatusPanel1->geometry().right() >= 702 - 8);
+}
+
+void FrameTest::placement_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("topLeft");
+    // The work area of a screen with a panel on top (y 27) or on the left.
+    const QRect laptop150(0, 27, 911, 485); // 1366 x 768 at 150 %, less a panel
+    QTest::newRow("fits: centred")
+        << QSize(712, 600) << QRect(0, 0, 1280, 1024) << QPoint(284, 212);
+    QTest::newRow("fits beside a panel")
+        << QSize(712, 600) << QRect(48, 27, 1232, 997) << QPoint(308, 225);
+    QTest::newRow("fits exactly") << QSize(911, 485) << laptop150 << QPoint(0, 27);
+    QTest::newRow("taller: top, centred across") << QSize(712, 622) << laptop150 << QPoint(99, 27);
+    QTest::newRow("one pixel taller") << QSize(712, 486) << laptop150 << QPoint(99, 27);
+    QTest::newRow("wider: left, centred down") << QSize(1000, 400) << laptop150 << QPoint(0, 69);
+    QTest::newRow("both larger: top left") << QSize(1000, 600) << laptop150 << QPoint(0, 27);
+    QTest::newRow("work area off the origin (second screen)")
+        << QSize(712, 900) << QRect(1366, -200, 1024, 768) << QPoint(1522, -200);
+}
+
+void FrameTest::placement()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, topLeft);
+    const QRect placed = placedFrame(frame, available);
+    QCOMPARE(placed.size(), frame);
+    QCOMPARE(placed.topLeft(), topLeft);
 }
 
 // How dark a text renders: the sum of every pixel's darkness, black text on
@@ -359,7 +396,7 @@ void FrameTest::menuSelectsPage_data()
 
     QTest::newRow("Keresés from the grid: into Edit1") << 0 << "grid" << 1 << "Edit1";
     QTest::newRow("Keresés from the tabs: focus stays") << 0 << "tabs" << 1 << "tabs";
-    QTest::newRow("Bemutatkozás from the grid: the page") << 0 << "grid" << 2 << "TabSheet3";
+    QTest::newRow("Bemutatkozás from the grid: its first link") << 0 << "grid" << 2 << "Label5";
     QTest::newRow("Lexikon from the introduction page") << 2 << "TabSheet3" << 0 << "grid";
     QTest::newRow("Lexikon from the start button") << 1 << "BitBtn1" << 0 << "grid";
     QTest::newRow("page already in front: nothing changes") << 1 << "BitBtn1" << 1 << "BitBtn1";
@@ -398,8 +435,7 @@ void FrameTest::pageKeys_data()
 
     const int ctrl = Qt::ControlModifier;
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-    QTest::newRow("Ctrl+Tab in Edit1")
-        << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "TabSheet3";
+    QTest::newRow("Ctrl+Tab in Edit1") << 1 << "Edit1" << int(Qt::Key_Tab) << ctrl << 2 << "Label5";
     QTest::newRow("Ctrl+Tab wraps to the first page")
         << 2 << "TabSheet3" << int(Qt::Key_Tab) << ctrl << 0 << "grid";
     QTest::newRow("Ctrl+Shift+Tab wraps back")

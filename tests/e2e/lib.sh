@@ -51,7 +51,8 @@ display_free() {
   [ ! -e "/tmp/.X$1-lock" ] && ! grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
 }
 
-# start_x: starts Xvfb on a free display number and exports DISPLAY. Xvfb
+# start_x: starts Xvfb on a free display number (a screen of E2E_SCREEN
+# pixels, 1280x1024 unless set) and exports DISPLAY. Xvfb
 # reports the number only once it listens there; a server that lost a race
 # for the number exits instead, and the next number is tried, so a client
 # never reaches somebody else's server. -noreset: by default the server
@@ -66,7 +67,7 @@ start_x() {
     n=$((100 + RANDOM % 800))
     display_free "$n" || continue
     : >"$numfile"
-    Xvfb ":$n" -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    Xvfb ":$n" -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
     E2E_X_PID=$!
     ready=
     for i in $(seq 100); do

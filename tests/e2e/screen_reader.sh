@@ -2,8 +2,11 @@
 # End to end with a real screen reader: Debian's Orca, speaking to nothing,
 # hears the program under Xvfb while a scripted keyboard walk goes through
 # it as a blind user would: the window title, the page tabs, the grid with
-# its current row, Enter opening the viewer, reading on and a navigator
-# press (the poem it moves to) with the list following it, the phrase box
+# its current row, Enter opening the viewer with the poem's title and date
+# note, reading on and navigator presses by pointer, Tab and Space, and
+# Alt+Right/End (each tells the poem it moves to, or that Next is
+# unavailable at the end, and Orca stays in the viewer) with the list
+# following them, the five links by Tab and Enter, the phrase box
 # with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
 # with its hit count read by Orca's flat review, and the exit question.
 # Each step asserts what Orca says, read from its debug log after the
@@ -48,6 +51,21 @@ title() {
 # literal TEXT: TEXT as an extended regular expression matching only itself.
 literal() {
   printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g'
+}
+
+# poem N: the N-th row's title and date note as the viewer tells them, as
+# a pattern.
+poem() {
+  local said
+  said=$(sqlite3 "$work/Zelmor.db" "select CIM || ' ' || coalesce(DATUM, '') from tbl_Data limit 1 offset $1" | sed 's/ *$//')
+  literal "$said"
+}
+# line N K: the K-th line of the N-th row's text as Orca reads it, as a
+# pattern ("blank" for an empty line).
+line() {
+  local text
+  text=$(sqlite3 "$work/Zelmor.db" "select VERS from tbl_Data limit 1 offset $1" | tr -d '\r' | sed -n "$2p" | sed 's/^ *//; s/ *$//')
+  [ -n "$text" ] && literal "$text" || printf 'blank'
 }
 
 # mark: what Orca says from now on is what the next `hear` looks at.
@@ -124,6 +142,12 @@ choose() {
   hear "$1" "$2"
 }
 
+# The desktop's opener of addresses: a stand-in that records its address.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH" BROWSER="$work/bin/xdg-open" DEFAULT_BROWSER="$work/bin/xdg-open"
+
 start_x
 # Qt joins the accessibility bus whatever the desktop's setting says.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -164,7 +188,7 @@ hear "the grid's current row" "^$first"
 press "$main" "the next row" "^$second" Down
 
 # Enter opens the viewer on that row: its title and the poem.
-press "$main" "Enter on the grid" "^ Találat: dialog $second" Return
+press "$main" "Enter on the grid" "^ Találat: dialog $(poem 1)$" Return
 viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
 hear "the viewer's text" "^Vers read only text"
 
@@ -177,11 +201,59 @@ settle
 mark
 xdotool mousemove --window "$viewer" 254 473 click 1
 hear "the navigator's Next" "^$third"
+# The navigator from the keyboard: Tab from the text to Next (past First
+# and Prior), Space twice; each press tells the poem it moved to, and the
+# focus stays in the viewer (the grid that follows tells nothing).
+press "$viewer" "Tab to First" "^Első rekord push button" Tab
+press "$viewer" "Tab to Prior" "^Előző rekord push button" Tab
+press "$viewer" "Tab to Next" "^Következő rekord push button" Tab
+press "$viewer" "Space on Next" "^notification $(poem 3)" space
+press "$viewer" "Space on Next again" "^notification $(poem 4)" space
+press "$viewer" "Alt+Right on Next" "^notification $(poem 5)" alt+Right
+# Back to the text (Tab past Last), Alt+Right twice there, then reading on
+# speaks the new poem's second line, from the viewer.
+press "$viewer" "Tab to Last" "^Utolsó rekord push button" Tab
+press "$viewer" "Tab to the text" "^Vers read only text" Tab
+press "$viewer" "Alt+Right in the text" "^notification $(poem 6)" alt+Right
+press "$viewer" "Alt+Right in the text again" "^notification $(poem 7)" alt+Right
+press "$viewer" "reading the new poem" "^$(line 7 2)$" Down
+spoken | grep -q "row [0-9]* of\|table" && fail "the grid took Orca's focus: $(spoken | tr '\n' '|')"
+# The last poem, and Next at the end says it is unavailable.
+last=$(sqlite3 "$work/Zelmor.db" "select count(*) - 1 from tbl_Data")
+press "$viewer" "Alt+End" "^notification $(poem "$last")" alt+End
+press "$viewer" "Alt+Right at the end" "^notification Következő rekord: nem elérhető" alt+Right
+# The main window's close request while the viewer is open (mutter lets
+# the user make one; here Qt drops it, as the window is blocked): no exit
+# question, and the viewer stays in front with Orca in it.
+settle
+close_window "$main"
+find_window "$app" "Figyelem:" 2 >/dev/null && fail "the exit question beside the viewer"
+running "$app" || fail "the program ended on the close request"
 # The list follows: closing the viewer (Alt+F4, openbox's close) tells the
 # grid's row where the navigator stopped.
 press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
-hear "the row the navigator moved to" "^$third"
+hear "the row the navigator moved to" "^$(literal "$(title "$last")")"
 find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
+
+# The introduction page by its menu (Alt+L, B): the focus goes to its first
+# link; Tab reaches the others in page order, Enter opens each (a stand-in
+# for the desktop's opener records what it was given).
+press "$main" "the menu for the introduction" "^Lexikon" alt+l
+choose "the introduction page" "^E-mail: .* link" b
+n=0
+for link in "E-mail: " "https?://" "https?://" "https?://" "Android alkalmazások - Google Play"; do
+  n=$((n + 1))
+  [ "$n" = 1 ] || press "$main" "Tab to link $n" "^$link.* link" Tab
+  settle
+  mark
+  key Return
+  for i in $(seq $((50 * factor))); do
+    [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$n" ] || fail "link $n opened nothing"
+done
+head -n 1 "$work/opened" | grep -q "^mailto:" || fail "the first link is not the mail: $(cat "$work/opened")"
 
 # The search page by its menu (Alt+L, K): the focus goes to the phrase box.
 press "$main" "the menu" "^Lexikon" alt+l

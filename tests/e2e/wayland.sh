@@ -12,7 +12,8 @@
 # Windows, their titles and places, are the compositor's: weston-debug's
 # scene graph.
 #
-# Environment: ZELMOR, SCREENREAD, WESTON_INPUT; E2E_SHOTS, the directory
+# Environment: ZELMOR, SCREENREAD, WESTON_INPUT, DESKTOP_ENTRY (the desktop
+# entry the main window's app_id must name); E2E_SHOTS, the directory
 # for the screenshots (desktop, list, search, viewer, question; all .png).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -223,6 +224,12 @@ start_app "$work/app" env QT_QPA_PLATFORM=wayland "$ZELMOR"
 app=$APP_PID
 until_screen 20 "list" list_shown
 main=$(wait_window "Zelmor összes költeménye:") || fail "no main window in the compositor"
+# The shell ties the window to the desktop entry by its app_id, the entry's
+# name without ".desktop".
+graph=$(weston-debug scene-graph 2>/dev/null | grep -F "top-level window 'Zelmor összes költeménye:")
+app_id=$(sed -n "s/.*top-level window 'Zelmor összes költeménye:[^']*' of \([^ ),]*\).*/\1/p" <<<"$graph" | head -n 1)
+[ "$app_id" = "$(basename "$DESKTOP_ENTRY" .desktop)" ] ||
+  fail "the main window's app_id is \"$app_id\", not the name of $DESKTOP_ENTRY: $graph"
 [ -e "$work/app/Zelmor.db" ] || fail "no Zelmor.db in the working folder"
 steady "$shots/list.png"
 
@@ -284,7 +291,16 @@ gone " Találat:" || fail "the viewer is still open after its close button"
 click "${row[0]}" "$((row[1] + 17))" doubleclick
 viewer=$(wait_window " Találat:") || fail "no viewer after a double click"
 sleep 0.5
-close_button "$viewer"
+# The main window's close button while the viewer is open: the request may
+# reach the main window (mutter lets it), but the exit question never
+# stands beside the viewer; the program closes the viewer instead.
+close_button "$main"
+wait_window "Figyelem:" 2 >/dev/null && fail "the exit question beside the open viewer"
+if [ -n "$(window " Találat:")" ]; then
+  close_button "$viewer"
+else
+  echo "e2e wayland: the main window's close request closed the viewer"
+fi
 gone " Találat:" || fail "the viewer is still open after its close button"
 running "$app" || fail "the program ended with the viewer"
 

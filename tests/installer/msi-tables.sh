@@ -11,7 +11,11 @@
 # EXE_VERSION, Qt's is 6), no hash beside a version, Zelmor.db removed from
 # the profile folder, Hungarian as the product's language in code page 1250
 # (the summary's texts too),
-# and the refusal on an old Windows in Hungarian.
+# the refusal on an old Windows and the summary's comments in Hungarian,
+# the shortcut's short name (ICE03), the UpgradeCode property as the
+# Upgrade table writes it (upper case) and the dialogs of a double click
+# (progress, and an end box for success, cancel and failure, each with a
+# button that ends it).
 #   tests/installer/msi-tables.sh MSI EXE_VERSION
 set -uo pipefail
 msi=${1:?usage: msi-tables.sh MSI EXE_VERSION}
@@ -113,6 +117,23 @@ template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
 [ "$template" = "x64;1038" ] || fail "the summary's template is '$template', not x64;1038"
 grep -q $'^Installed OR WINDOWS_BUILD >= 10240\tA Zelmor összes költeménye telepítéséhez Windows 10 vagy újabb szükséges.' \
   "$work/LaunchCondition" || fail "the refusal on an old Windows is not in Hungarian: $(cat "$work/LaunchCondition")"
+
+comments=$(msiinfo suminfo "$msi" | iconv -f CP1250 -t UTF-8 | sed -n 's/^Comments: //p')
+[[ $comments == "A Zelmor összes költeménye telepítője: "*" (The installer of "* ]] ||
+  fail "the summary's comments are not in Hungarian with English in brackets: '$comments'"
+shortcut_name=$(awk -F'\t' '$1 == "StartMenuShortcut" { print $3 }' "$work/Shortcut")
+[ "$shortcut_name" = "ZELMOR~1|Zelmor összes költeménye" ] ||
+  fail "ICE03: the shortcut's name '$shortcut_name' has no 8.3 short name"
+upgrade_code=$(awk -F'\t' '$1 == "UpgradeCode" { print $2 }' "$work/Property")
+[[ $upgrade_code =~ ^\{[0-9A-F-]{36}\}$ ]] || fail "the UpgradeCode property '$upgrade_code' is not an upper-case GUID"
+for row in $'ProgressDlg\t\t1280' $'ExitDlg\t\t-1' $'UserExitDlg\t\t-2' $'FatalErrorDlg\t\t-3'; do
+  msiinfo export "$msi" InstallUISequence | tr -d '\r' | grep -qxF "$row" ||
+    fail "the UI sequence has no row '$row': a double click would show no such dialog"
+done
+for dialog in ExitDlg UserExitDlg FatalErrorDlg; do
+  msiinfo export "$msi" ControlEvent | tr -d '\r' | grep -q "^$dialog"$'\tOK\tEndDialog\t' ||
+    fail "$dialog has no OK button that ends it"
+done
 
 [ "$failures" = 0 ] || exit 1
 echo "msi tables: $(wc -l <"$work/Component") components, $(wc -l <"$work/profile-folders") profile folders: passed"

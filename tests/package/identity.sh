@@ -2,7 +2,8 @@
 # identity.sh DEB_DIR METAINFO MAKER EMAIL SUPPORT COPYRIGHT_YEAR: the maker
 # the build was given is the one every Linux artefact names: the package's
 # Maintainer, the holder in its copyright file, the AppStream entry's
-# developer and help link.
+# developer and help link; and the release the package's changelog tells
+# is the one the AppStream entry describes.
 set -uo pipefail
 deb_dir=$1 metainfo=$2 maker=$3 email=$4 support=$5 year=$6
 status=0
@@ -20,6 +21,7 @@ done <<ROWS
 the package's Maintainer|$(dpkg-deb -f "$deb" Maintainer)|$maker <$email>
 the copyright file's holder|$(sed -n '/^Files: \*$/,/^$/s/^Copyright: //p' "$copyright")|$year $maker
 the AppStream developer|$(sed -n 's|^ *<developer_name>\(.*\)</developer_name>$|\1|p' "$metainfo")|$(xml_text "$maker")
+the AppStream release's description|$(sed -n '/<release /,/<\/release>/s|^ *<p>\(.*\)</p>$|\1|p' "$metainfo")|$(zcat "$work"/tree/usr/share/doc/*/changelog.gz | sed -n '1,/^ -- /s/^  \* //p')
 the AppStream help link|$(sed -n 's|^ *<url type="help">\(.*\)</url>$|\1|p' "$metainfo")|$(xml_text "$support")
 ROWS
 [ "$status" = 0 ] && echo "one maker: $maker"

@@ -2,7 +2,8 @@
 # The Debian package the way a user has it: `apt-get install ./….deb`; the
 # program started under a real X server the way a desktop starts it from the
 # menu (the desktop entry's Exec line, looked up in PATH, in a fresh home
-# directory); its main window and Zelmor.db in that directory; the exit
+# directory); its main window, of the class the entry names, and Zelmor.db
+# in that directory; the exit
 # question answered with Enter; the file gone. Under strace, so that every
 # file the program creates, writes, renames or removes is seen: all of them
 # lie in that directory. Then the package is purged, and every path that
@@ -112,6 +113,13 @@ start_app "$home" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u X
       "${command[@]}"
 app=$APP_PID
 main=$(find_window "$app" "Zelmor összes költeménye:" 30) || fail "no main window"
+# The desktop ties the window to the menu entry by the window's X11 class,
+# which the entry names.
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$startup_wm_class" ] || fail "$entry names no StartupWMClass"
+[ "$wm_class" = "$startup_wm_class" ] ||
+  fail "the main window's class is \"$wm_class\", the entry's StartupWMClass \"$startup_wm_class\""
 [ -f "$home/Zelmor.db" ] || fail "no Zelmor.db in the home directory"
 cmp -s "$home/Zelmor.db" "$ZELMOR_DB_FILE" || fail "Zelmor.db differs from the embedded collection"
 [ "$(ls -A "$home")" = Zelmor.db ] || fail "the home directory holds more than Zelmor.db: $(ls -A "$home")"

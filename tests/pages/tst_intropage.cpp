@@ -1,8 +1,10 @@
 // The introduction page on the started main window: the labels as laid out,
 // and the five links, clicked through the window as a user clicks them.
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
@@ -36,19 +38,22 @@ class IntroPageTest : public QObject
 
 private slots:
 #ifdef Q_OS_WIN
-    // The user's own hyperlink colour, one that no toolkit default has.
+    // The user's own hyperlink and menu-highlight colours, ones that no
+    // toolkit default has, the latter unlike the highlight.
     void initTestCase()
     {
         m_hotLight = GetSysColor(COLOR_HOTLIGHT);
-        const INT element = COLOR_HOTLIGHT;
-        const COLORREF chosen = RGB(0x12, 0x6e, 0x5a);
-        QVERIFY(SetSysColors(1, &element, &chosen));
+        m_menuHighlight = GetSysColor(COLOR_MENUHILIGHT);
+        const INT elements[] = {COLOR_HOTLIGHT, COLOR_MENUHILIGHT};
+        const COLORREF chosen[] = {RGB(0x12, 0x6e, 0x5a), RGB(0x7a, 0x1e, 0x9c)};
+        QVERIFY(SetSysColors(2, elements, chosen));
     }
 
     void cleanupTestCase()
     {
-        const INT element = COLOR_HOTLIGHT;
-        SetSysColors(1, &element, &m_hotLight);
+        const INT elements[] = {COLOR_HOTLIGHT, COLOR_MENUHILIGHT};
+        const COLORREF before[] = {m_hotLight, m_menuHighlight};
+        SetSysColors(2, elements, before);
     }
 #endif
 
@@ -75,13 +80,15 @@ private slots:
         const QPalette system = QApplication::palette();
         const QColor teal(0, 128, 128);
 #ifdef Q_OS_WIN
-        const QColor hyperlink(0x12, 0x6e, 0x5a); // the system's, set above
+        const QColor hyperlink(0x12, 0x6e, 0x5a);     // the system's, set above
+        const QColor menuHighlight(0x7a, 0x1e, 0x9c); // the same
 #else
         const QColor hyperlink(0, 0, 255); // fixed, whatever the desktop's link colour
+        const QColor menuHighlight = system.color(QPalette::Highlight); // no system colour
 #endif
         QTest::newRow("Label1") << "Label1" << 32 << 32 << "b" << hyperlink
                                 << QStringLiteral("Zelmor összes költeménye");
-        QTest::newRow("Label2") << "Label2" << 96 << 24 << "bi" << system.color(QPalette::Highlight)
+        QTest::newRow("Label2") << "Label2" << 96 << 24 << "bi" << menuHighlight
                                 << QStringLiteral("Készítette: Dravec.");
         QTest::newRow("Label3") << "Label3" << 160 << 21 << "" << teal
                                 << setting(ZELMOR_CONTACT_ADDRESS);
@@ -223,9 +230,71 @@ private slots:
         QCOMPARE(m_effects.opened, QStringList());
     }
 
+    // From the page tabs, Tab reaches the five links in page order; each is
+    // told as a focused link with its text, and shows a focus mark.
+    void linksAreTabStopsInPageOrder()
+    {
+        TForm1 &f = *m_forms->form1;
+        f.PageControl1->tabBar()->setFocus();
+        QTRY_VERIFY(f.PageControl1->tabBar()->hasFocus());
+        for (TLabel *link : {f.Label5, f.Label6, f.Label7, f.Label8, f.Label9}) {
+            const QImage unfocused = link->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), link);
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(told->role(), QAccessible::Link);
+            QCOMPARE(told->text(QAccessible::Name), link->text());
+            QVERIFY(told->state().focusable);
+            QVERIFY(told->state().focused);
+            QVERIFY(link->grab().toImage() != unfocused);
+        }
+        for (TLabel *label : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label13})
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(m_effects.opened, QStringList());
+    }
+
+    void keysOpenTheFocusedLink_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << 0 << false;
+    }
+
+    void keysOpenTheFocusedLink()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        TForm1 &f = *m_forms->form1;
+        f.Label7->setFocus();
+        QTRY_VERIFY(f.Label7->hasFocus());
+        QTest::keyClick(f.Label7, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_effects.opened,
+                 opens ? QStringList{setting(ZELMOR_CONTACT_SITE2)} : QStringList());
+        QCOMPARE(f.PageControl1->currentIndex(), 2);
+    }
+
+    // A click opens the link and leaves the focus where it was.
+    void clickTakesNoFocus()
+    {
+        TForm1 &f = *m_forms->form1;
+        f.PageControl1->tabBar()->setFocus();
+        QTRY_VERIFY(f.PageControl1->tabBar()->hasFocus());
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          f.Label6->mapTo(&f, QPoint(300, 10)));
+        QCOMPARE(m_effects.opened, QStringList{setting(ZELMOR_CONTACT_HOME)});
+        QCOMPARE(QApplication::focusWidget(), f.PageControl1->tabBar());
+    }
+
 private:
 #ifdef Q_OS_WIN
     COLORREF m_hotLight = 0;
+    COLORREF m_menuHighlight = 0;
 #endif
     TLabel *labelNamed(const QString &name) const
     {

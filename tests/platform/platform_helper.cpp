@@ -1,12 +1,13 @@
 // A second (or third) process for the platform tests.
 //
-//   platform_helper [--nobody] [--fsize N] write <path>
+//   platform_helper [--nobody] [--fsize N] [--pause-before-claim] write <path>
 //       writeExclusive the embedded image to <path>.
 //   platform_helper hold <path> [--sqlite]
 //       writeExclusive, optionally connect as the reader does (exclusive
 //       locking mode, no journal) and read once; print "held", then answer
-//       "read" with "rows <n>" and "disconnect" by disconnecting, until "quit"
-//       or end of input; then disconnect and release the claim in that order.
+//       "read" with "rows <n>", "disconnect" by disconnecting and "remove" by
+//       removing the file as a confirmed exit does, until "quit" or end of
+//       input; then disconnect and release the claim in that order.
 //   platform_helper sqlite-write <path>
 //       try to change the database without waiting for locks.
 //   platform_helper open <path> all|read|none          (Windows only)
@@ -15,7 +16,10 @@
 //       it open until "quit" or end of input.
 //
 // --nobody drops to uid/gid 65534 when started as root, so that permissions
-// apply; --fsize caps the size of files this process may write (POSIX only).
+// apply; --fsize caps the size of files this process may write; with
+// --pause-before-claim the write, once it has opened the file, prints
+// "opened" and waits for a line of input before it takes its claim, as on a
+// machine that stalls there (all three POSIX only).
 // Exit codes: 0 done, 1 the operation failed (message on stdout), 2 misuse or
 // a failed set-up.
 
@@ -30,13 +34,34 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#endif
+
+#ifndef _WIN32
+namespace {
+bool pauseBeforeClaim = false;
+}
+
+// Takes the place of libc's flock for the platform code linked in here: the
+// claim is the one flock the write makes, so the pause falls between its
+// open and its claim. The claim itself is the system's.
+extern "C" int flock(int fd, int operation)
+{
+    if (std::exchange(pauseBeforeClaim, false)) {
+        std::cout << "opened" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    return int(::syscall(SYS_flock, fd, operation));
+}
 #endif
 
 namespace {
@@ -134,6 +159,10 @@ int hold(const std::string &path, bool withSqlite)
         } else if (command == "disconnect") {
             db.reset(); // SQLite closes its descriptor of the file
             std::cout << "disconnected" << std::endl;
+        } else if (command == "remove") {
+            db.reset();
+            claim->discard();
+            std::cout << "removed" << std::endl;
         }
     }
     db.reset();    // disconnect first ...
@@ -188,6 +217,8 @@ int main(int argc, char **argv)
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         if (std::strcmp(argv[i], "--nobody") == 0) {
             nobody = true;
+        } else if (std::strcmp(argv[i], "--pause-before-claim") == 0) {
+            pauseBeforeClaim = true;
         } else if (std::strcmp(argv[i], "--fsize") == 0 && i + 1 < argc) {
             const rlim_t limit = std::strtoull(argv[++i], nullptr, 10);
             const rlimit cap{limit, limit};

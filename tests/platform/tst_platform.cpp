@@ -144,8 +144,10 @@ private slots:
 #endif
     void fileExists_data();
     void fileExists();
-    void removeFile_data();
-    void removeFile();
+    void claimRemovesOnlyItsOwnFile_data();
+    void claimRemovesOnlyItsOwnFile();
+    void sideFilesGoOnlyWhenAllMayGo_data();
+    void sideFilesGoOnlyWhenAllMayGo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -643,38 +645,115 @@ void TestPlatform::fileExists()
         QCOMPARE(platform::fileExists(m_dir->filePath(name)), exists);
 }
 
-void TestPlatform::removeFile_data()
+void TestPlatform::claimRemovesOnlyItsOwnFile_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("removed");
-    QTest::newRow("file") << QStringLiteral("file") << true;
-    QTest::newRow("absent") << QStringLiteral("absent") << false;
-    QTest::newRow("directory") << QStringLiteral("dir") << false;
+    QTest::addColumn<QString>("change"); // what befalls the name while the claim is held
+    QTest::addColumn<bool>("oursGoes");
+    QTest::newRow("nothing") << QStringLiteral("none") << true;
+    QTest::newRow("removed by the user") << QStringLiteral("removed") << false;
+    QTest::newRow("removed, then made again by another") << QStringLiteral("remade") << false;
+    QTest::newRow("replaced by the user's own file") << QStringLiteral("replaced") << false;
 #ifndef Q_OS_WIN
-    QTest::newRow("link to file") << QStringLiteral("link-to-file") << true;
+    // Windows does not rename a folder in which a file is open.
+    QTest::newRow("folder renamed, a new one of its name made")
+        << QStringLiteral("renamed") << true;
 #endif
 }
 
-void TestPlatform::removeFile()
+// The removal at exit deletes the file this claim wrote, and only while the
+// name still leads to it: whatever is there instead stays, byte for byte.
+void TestPlatform::claimRemovesOnlyItsOwnFile()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, removed);
-    writeFile(QStringLiteral("file"), "poem");
-    QVERIFY(QDir().mkdir(QStringLiteral("dir")));
-#ifndef Q_OS_WIN
-    QVERIFY(QFile::link(QStringLiteral("file"), QStringLiteral("link-to-file")));
+    QFETCH(QString, change);
+    QFETCH(bool, oursGoes);
+    QVERIFY(QDir().mkdir(QStringLiteral("work")));
+    const QString path = m_dir->filePath(QStringLiteral("work/Zelmor.db"));
+    std::unique_ptr<platform::FileClaim> claim = platform::writeExclusive(path,
+                                                                          platform::loadImage());
+    const QByteArray theirs("somebody else's file of our name\n");
+    bool taken = true; // whether the name could be given to another file
+    if (change == QLatin1String("removed") || change == QLatin1String("remade")) {
+        QVERIFY(QFile::remove(path));
+        if (change == QLatin1String("remade")) {
+            QFile file(path);
+            taken = file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                    && file.write(theirs) == theirs.size();
+        }
+    } else if (change == QLatin1String("replaced")) {
+        writeFile(QStringLiteral("mine.txt"), theirs);
+        const QString mine = m_dir->filePath(QStringLiteral("mine.txt"));
+#ifdef Q_OS_WIN
+        taken = MoveFileExW(QDir::toNativeSeparators(mine).toStdWString().c_str(),
+                            QDir::toNativeSeparators(path).toStdWString().c_str(),
+                            MOVEFILE_REPLACE_EXISTING);
+#else
+        taken = ::rename(QFile::encodeName(mine).constData(), QFile::encodeName(path).constData())
+                == 0;
 #endif
-    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System
-                                                | QDir::NoDotAndDotDot);
+    } else if (change == QLatin1String("renamed")) {
+        QVERIFY(QDir().rename(QStringLiteral("work"), QStringLiteral("moved")));
+        QVERIFY(QDir().mkdir(QStringLiteral("work")));
+        writeFile(path, theirs);
+    }
+    if (!taken)
+        QSKIP("this system keeps the name of a file open elsewhere until its last handle closes");
 
-    platform::removeFile(name);
+    claim->discard();
+    claim.reset();
+    if (change == QLatin1String("none") || change == QLatin1String("removed"))
+        QVERIFY(!QFileInfo::exists(path));
+    else
+        QCOMPARE(readFile(path), theirs);
+    if (change == QLatin1String("renamed"))
+        QCOMPARE(QFileInfo::exists(QStringLiteral("moved/Zelmor.db")), !oursGoes);
+    QStringList left = QDir(QStringLiteral("work"))
+                           .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, change == QLatin1String("none") || change == QLatin1String("removed")
+                       ? QStringList()
+                       : QStringList{QStringLiteral("Zelmor.db")});
+}
 
-    QStringList expected = before;
-    if (removed)
-        expected.removeOne(name);
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), expected);
-    QCOMPARE(readFile(QStringLiteral("file")),
-             name == QLatin1String("file") ? QByteArray() : QByteArray("poem"));
+void TestPlatform::sideFilesGoOnlyWhenAllMayGo_data()
+{
+    QTest::addColumn<QStringList>("files"); // side files there before the write
+    QTest::addColumn<QString>("directory"); // a side name that is a directory
+    const QStringList all{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                          QStringLiteral("-shm")};
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("all three left over") << all << QString();
+    QTest::newRow("one a directory") << all.mid(0, 2) << QStringLiteral("-shm");
+    QTest::newRow("the first a directory") << all.mid(1) << QStringLiteral("-journal");
+}
+
+// Side files go once the file is claimed and before it is cut; one that may
+// not go fails the write with every side file, and a left-over file of ours,
+// as they were.
+void TestPlatform::sideFilesGoOnlyWhenAllMayGo()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, directory);
+    const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                               QStringLiteral("-shm")};
+    const QByteArray leftOver("left over by an earlier run");
+    writeFile(m_path, leftOver);
+    for (const QString &suffix : files)
+        writeFile(m_path + suffix, suffix.toUtf8());
+    if (!directory.isEmpty())
+        QVERIFY(QDir().mkdir(m_path + directory));
+
+    if (directory.isEmpty()) {
+        const auto claim = platform::writeExclusive(m_path, platform::loadImage(), suffixes);
+        QCOMPARE(readFile(m_path), imageBytes());
+        for (const QString &suffix : suffixes)
+            QVERIFY2(!QFileInfo::exists(m_path + suffix), qPrintable(suffix));
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::PlatformError,
+                             platform::writeExclusive(m_path, platform::loadImage(), suffixes));
+    QCOMPARE(readFile(m_path), leftOver);
+    for (const QString &suffix : files)
+        QCOMPARE(readFile(m_path + suffix), suffix.toUtf8());
+    QVERIFY(QFileInfo(m_path + directory).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -90,7 +90,7 @@ void TestProvisioning::writeTestRemove()
              QByteArray(reinterpret_cast<const char *>(image.data), qsizetype(image.size)));
     written.close();
 
-    provisioning::removeDatabaseFile(prdir);
+    provisioning::removeDatabaseFile(*claim);
     claim.reset();
     QVERIFY(!provisioning::databaseFileExists(prdir));
     QVERIFY(!QFileInfo::exists(file));

@@ -5,10 +5,14 @@
 #   FOLDER/other-ca.pem  an unrelated authority's, which must not verify
 #   FOLDER/signing.p12   the code-signing certificate and key (PKCS#12)
 #   FOLDER/password      its password, random
+# The signer's name (the certificate's common name) is SIGNER, by default
+# "Zelmor test signer"; a maker's name may hold any letter.
 # Nothing of it is worth keeping: the keys live as long as the folder.
-#   tests/signing/make-test-ca.sh FOLDER
+#   tests/signing/make-test-ca.sh FOLDER [SIGNER]
 set -euo pipefail
-dir=${1:?usage: make-test-ca.sh FOLDER}
+dir=${1:?usage: make-test-ca.sh FOLDER [SIGNER]}
+signer=${2:-Zelmor test signer}
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 rm -rf "$dir"
 mkdir -p "$dir"
 chmod 700 "$dir"
@@ -22,8 +26,8 @@ authority() { # name common-name
 authority ca "Zelmor test authority"
 authority other-ca "Unrelated test authority"
 
-openssl req -newkey rsa:2048 -nodes -sha256 -keyout signing.key -out signing.csr \
-  -subj "/CN=Zelmor test signer" 2>/dev/null
+openssl req -utf8 -newkey rsa:2048 -nodes -sha256 -keyout signing.key -out signing.csr \
+  -subj "/CN=$signer" 2>/dev/null
 cat >signing.ext <<'EXT'
 basicConstraints=critical,CA:FALSE
 keyUsage=critical,digitalSignature

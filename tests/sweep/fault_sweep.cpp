@@ -10,8 +10,8 @@
 //   or, where SQLite absorbs the fault, a normal run; steps 7 to 9 a normal
 //   run or the general error report; at the exit no box at all;
 // - Zelmor.db left only as it may be: after a failed write absent, or empty
-//   when the failure came before the file was claimed (the open makes it
-//   before anything is known; it may be another copy's), after a later
+//   when the claim failed as it does while another copy holds the file
+//   (which is then that copy's to keep), after a later
 //   failed step the whole image, after an exit absent or, when the
 //   deletion failed, the whole image; nothing beside it created, and a
 //   bystander file unchanged.
@@ -76,8 +76,7 @@ struct Call
 {
     int number;
     QString name;
-    int phase;            // the start-up step done before it; 10: the exit
-    bool claimed = false; // made after the write's claim (flock) succeeded
+    int phase; // the start-up step done before it; 10: the exit
 };
 
 const QString Failed2 = QStringLiteral("Hiba történt - 2 !");
@@ -154,7 +153,7 @@ Outcome run(const QString &folder, const QString &log, const QStringList &fault)
 }
 
 // What is wrong with how a run ended; empty when nothing is.
-QString judge(const Call &call, const Outcome &o, const QByteArray &image)
+QString judge(const Call &call, const Error &error, const Outcome &o, const QByteArray &image)
 {
     if (!o.finished)
         return QStringLiteral("crashed or hung");
@@ -179,7 +178,9 @@ QString judge(const Call &call, const Outcome &o, const QByteArray &image)
     if (step <= 2) {
         right = false; // nothing of ours is touched before the write
     } else if (step == 3) {
-        right = failedWith(Failed2) && (absent || (!call.claimed && o.database.isEmpty()));
+        const bool heldByAnother = call.name == QLatin1String("flock")
+                                   && error.number == EWOULDBLOCK;
+        right = failedWith(Failed2) && (absent || (heldByAnother && o.database.isEmpty()));
     } else if (step == 4) {
         right = failedWith(NotFound) && o.database == image;
     } else if (step == 5 || step == 6) {
@@ -241,11 +242,6 @@ int main(int argc, char *argv[])
         if (fields.size() == 3)
             calls.append({fields[0].toInt(), QString::fromUtf8(fields[1]), fields[2].toInt()});
     }
-    bool claimed = false;
-    for (Call &call : calls) {
-        call.claimed = claimed;
-        claimed = claimed || call.name == QLatin1String("flock");
-    }
     if (calls.isEmpty()) {
         out << "fault sweep: no calls on Zelmor.db were seen (is the library preloaded?)"
             << Qt::endl;
@@ -279,7 +275,7 @@ int main(int argc, char *argv[])
                                         root.filePath(name + QStringLiteral(".log")),
                                         {QStringLiteral("FAULT_AT=%1").arg(point.call.number),
                                          QStringLiteral("FAULT_ERRNO=%1").arg(point.error.number)});
-            point.wrong = judge(point.call, outcome, image);
+            point.wrong = judge(point.call, point.error, outcome, image);
             point.errors = outcome.errors;
             if (point.wrong.isEmpty()) {
                 QDir(root.filePath(name)).removeRecursively();

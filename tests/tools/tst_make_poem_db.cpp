@@ -193,32 +193,69 @@ private slots:
     void checkTellsWhetherAFileCanServe_data()
     {
         QTest::addColumn<QByteArray>(
-            "content"); // written as the file, or SQL when it starts with "SQL:"
+            "content");                    // written as the file, or SQL when it starts with "SQL:"
+        QTest::addColumn<bool>("doubled"); // the file then written twice into itself
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
+        const QByteArray table =
+            "SQL:CREATE TABLE tbl_Data (CIM VARCHAR(400), VERS TEXT, "
+            "DATUM CHAR(150), FOTO BLOB, AZ INTEGER PRIMARY KEY);"
+            "INSERT INTO tbl_Data VALUES ('EGY', 'EGY\n\nvers', '', NULL, 1);"
+            "INSERT INTO tbl_Data VALUES ('KETTŐ', 'KETTŐ\n\nvers', '', NULL, 2);";
         QTest::newRow("text file")
-            << QByteArray("Zelmor versei\n") << 1 << "not an SQLite 3 database";
-        QTest::newRow("empty file") << QByteArray() << 1 << "not an SQLite 3 database";
+            << QByteArray("Zelmor versei\n") << false << 1 << "not an SQLite 3 database";
+        QTest::newRow("empty file") << QByteArray() << false << 1 << "not an SQLite 3 database";
         QTest::newRow("SQLite header, garbage after")
-            << QByteArray("SQLite format 3").append('\0').append(QByteArray(5000, '\x7f')) << 1
-            << "not a readable SQLite 3 database";
+            << QByteArray("SQLite format 3").append('\0').append(QByteArray(5000, '\x7f')) << false
+            << 1 << "not a readable SQLite 3 database";
         QTest::newRow("SQLite without tbl_Data")
-            << QByteArray("SQL:CREATE TABLE Poems (Title TEXT)") << 1
+            << QByteArray("SQL:CREATE TABLE Poems (Title TEXT)") << false << 1
             << "the SQLite 3 database has no table tbl_Data";
         QTest::newRow("tbl_Data as a view")
-            << QByteArray("SQL:CREATE VIEW tbl_Data AS SELECT 1 AS CIM") << 1
+            << QByteArray("SQL:CREATE VIEW tbl_Data AS SELECT 1 AS CIM") << false << 1
             << "the SQLite 3 database has no table tbl_Data";
-        // A maker's collection need not have the bundled one's shape.
-        QTest::newRow("maker's own small collection")
-            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM TEXT, VERS TEXT, DATUM TEXT, FOTO BLOB, "
-                          "AZ INTEGER PRIMARY KEY);"
-                          "INSERT INTO tbl_Data VALUES ('EGY', 'EGY\n\nvers', '', NULL, 1)")
-            << 0 << "";
+        // The reader's searches name VERS: built without it, every search
+        // would fail with "no such column".
+        QTest::newRow("tbl_Data without VERS")
+            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM VARCHAR(400), DATUM CHAR(150), "
+                          "FOTO BLOB, AZ INTEGER PRIMARY KEY)")
+            << false << 1 << "tbl_Data has no column VERS TEXT";
+        QTest::newRow("tbl_Data without AZ")
+            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM VARCHAR(400), VERS TEXT, "
+                          "DATUM CHAR(150), FOTO BLOB)")
+            << false << 1 << "tbl_Data has no column AZ INTEGER";
+        QTest::newRow("a column of another type")
+            << QByteArray("SQL:CREATE TABLE tbl_Data (CIM VARCHAR(400), VERS TEXT, "
+                          "DATUM CHAR(150), FOTO BLOB, AZ TEXT PRIMARY KEY)")
+            << false << 1 << "tbl_Data's column AZ is declared TEXT, not INTEGER";
+        QTest::newRow("WAL journal mode")
+            << QByteArray(table + "PRAGMA journal_mode=WAL;") << false << 1
+            << "not in rollback journal mode (header bytes 18/19 are 2/2";
+        // The index made to cover CIM, then declared over VERS: every row
+        // is missing from it.
+        QTest::newRow("integrity check fails")
+            << QByteArray(table
+                          + "CREATE INDEX poems_by_title ON tbl_Data(CIM);"
+                            "PRAGMA writable_schema=ON;"
+                            "UPDATE sqlite_master SET sql = 'CREATE INDEX poems_by_title ON "
+                            "tbl_Data(VERS)' WHERE name = 'poems_by_title';")
+            << false << 1 << "PRAGMA integrity_check fails: ";
+        QTest::newRow("file written twice into one")
+            << table << true << 1
+            << "the file is 16384 bytes long, but holds 2 pages of 4096 bytes (8192 bytes)";
+        // A maker's collection need not have the bundled one's shape, nor
+        // its columns' order.
+        QTest::newRow("maker's own small collection") << table << false << 0 << "";
+        QTest::newRow("columns in another order, lower-case types")
+            << QByteArray("SQL:CREATE TABLE tbl_Data (AZ integer PRIMARY KEY, CIM varchar(400), "
+                          "DATUM char(150), VERS text, FOTO blob, MEGJEGYZES TEXT)")
+            << false << 0 << "";
     }
 
     void checkTellsWhetherAFileCanServe()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, doubled);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         if (content.startsWith("SQL:")) {
@@ -230,6 +267,13 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
+        if (doubled) {
+            const QByteArray once = contents(QStringLiteral("maker.db"));
+            QCOMPARE(once.size(), 8192);
+            QFile file(QStringLiteral("maker.db"));
+            QVERIFY(file.open(QIODevice::Append));
+            QCOMPARE(file.write(once), once.size());
+        }
         const Run run = runGenerator({QStringLiteral("--check"), QStringLiteral("maker.db")});
         QCOMPARE(run.exitCode, exitCode);
         if (message.isEmpty())
@@ -237,6 +281,9 @@ private slots:
         else
             QVERIFY2(run.errors.contains(QStringLiteral("maker.db: ") + message),
                      qPrintable(run.errors));
+        // The check reads only: no -shm or -wal left beside the maker's file.
+        QVERIFY(!QFile::exists(QStringLiteral("maker.db-shm")));
+        QVERIFY(!QFile::exists(QStringLiteral("maker.db-wal")));
     }
 
     void checkAcceptsTheBundledCollection()

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "Announcer.h"
 #include "Hint.h"
 #include "SearchStatement.h"
 #include "StartedForms.h"
@@ -187,22 +188,55 @@ private slots:
         QCOMPARE(grid()->gridModel()->rowCount(), 0);
     }
 
-    // What a screen reader hears of a navigator press by keyboard: the
-    // focused button's description becomes the poem it moved to (a reader
-    // speaks a change of the focused control's description).
+    // A navigator press by keyboard in the viewer opened from the list: the
+    // poem it moved to is told, and the list follows.
     void navigatorPressTellsThePoem()
     {
         QString told;
         const QString fifth = q().value(4, q().fieldIndex("CIM")).toString();
+        const QString date = q().value(4, q().fieldIndex("DATUM")).toString();
         q().moveTo(3);
         open([&] { QTest::keyClick(grid(), Qt::Key_Return); },
              [&] {
                  QToolButton *next = form2->DBNavigator1->button(TDBNavigator::Next);
                  next->setFocus();
                  QTest::keyClick(next, Qt::Key_Space);
-                 told = next->accessibleDescription();
+                 told = form2->findChild<Announcer *>()->lastText();
              });
-        QCOMPARE(told, fifth);
+        QCOMPARE(told, QStringList({fifth, date}).join(' ').trimmed());
+        QCOMPARE(grid()->currentIndex().row(), 4);
+    }
+
+    // The main window's close request while the viewer is open (a
+    // compositor that lets the user activate the main window): no question
+    // beside the viewer; the viewer closes, and the program goes on.
+    void closeRequestWhileTheViewerIsOpen()
+    {
+        bool openAfter = true;
+        bool mainClosed = true;
+        q().moveTo(2);
+        QTimer::singleShot(0, form2, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal != form2) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            mainClosed = form1->close();
+            QCoreApplication::processEvents();
+            openAfter = form2->isVisible();
+            form2->close();
+        });
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QVERIFY(!openAfter);
+        QVERIFY(!mainClosed);
+        QCOMPARE(effects.questions, 0);
+        QVERIFY(form1->isVisible());
+        QCOMPARE(q().recNo(), 2);
+        QVERIFY(q().active());
+        // With the viewer closed, the request asks as ever.
+        form1->close();
+        QCOMPARE(effects.questions, 1);
     }
 
     void gridFollowsTheNavigatorAndStaysWhereItStopped()

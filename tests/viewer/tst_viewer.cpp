@@ -1,5 +1,6 @@
 // The poem viewer on its own: its bindings to the query, the navigator and
 // its flags, line breaks, the longest text, and how it opens and closes.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "Accessibility.h"
+#include "Announcer.h"
 #include "Hint.h"
 #include "TApplication.h"
 #include "TBindSourceDB.h"
@@ -103,11 +106,33 @@ private:
         return seen && !form->isVisible();
     }
 
+    // Shown without its modal loop, so that a test can step the query and
+    // read the memo, which is written only while shown.
+    void showViewer()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+
+    void showActive()
+    {
+        // As the list page opens it.
+        form->BitBtn1->setEnabled(false);
+        form->BitBtn2->setEnabled(false);
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->Memo1->setFocus();
+    }
+
+    int rowWithDate() { return fx->rowWhere(QStringLiteral("DATUM <> ''")); }
+
 private slots:
     void initTestCase()
     {
         // The program's own font where it is installed, as at run time.
         TApplication::registerTahoma();
+        accessibility::install();
     }
 
     void init()
@@ -148,31 +173,77 @@ private slots:
         QCOMPARE(form->Panel2->contentsRect().topLeft(), QPoint(7, 7));
     }
 
-    void bindingsFollowTheQueryWhileHidden()
+    // The labels follow the query while the viewer is hidden; the memo is
+    // not written then, and shows the current poem when the viewer opens.
+    void hiddenViewerShowsTheCurrentPoemWhenOpened_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("empty"); // no row is current afterwards
+        QTest::newRow("search") << "search" << false;
+        QTest::newRow("move") << "move" << false;
+        QTest::newRow("search, then move") << "search, move" << false;
+        QTest::newRow("away and back to the shown row") << "away and back" << false;
+        QTest::newRow("failed reopen") << "failed reopen" << true;
+    }
+
+    void hiddenViewerShowsTheCurrentPoemWhenOpened()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, empty);
+        // Opened once on the first poem, scrolled, closed: the memo holds
+        // that poem laid out.
+        QVERIFY(showModal([&](QWidget *) { form->Memo1->verticalScrollBar()->setValue(3); }));
+        QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
+
+        QSignalSpy written(form->Memo1->document(), &QTextDocument::contentsChange);
+        if (change == QLatin1String("search")) {
+            fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
+        } else if (change == QLatin1String("move")) {
+            q().moveTo(7);
+        } else if (change == QLatin1String("search, move")) {
+            fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
+            q().next();
+        } else if (change == QLatin1String("away and back")) {
+            q().moveTo(5);
+            q().first();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::exception,
+                                     fx->reopen(QStringLiteral("Select * from no_such_table")));
+            QVERIFY(!q().active());
+        }
         QCOMPARE(form->Label1->text(), field(q(), "CIM"));
         QCOMPARE(form->Label2->text(), field(q(), "DATUM"));
-        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
-        q().moveTo(7);
-        QCOMPARE(form->Label1->text(), field(q(), "CIM"));
-        QCOMPARE(form->Memo1->toPlainText(), asShown(field(q(), "VERS")));
+        QCOMPARE(written.count(), 0); // nothing laid out while hidden
+
+        QString title, date, text;
+        int top = -1;
+        QVERIFY(showModal([&](QWidget *) {
+            title = form->Label1->text();
+            date = form->Label2->text();
+            text = held(form->Memo1);
+            top = form->Memo1->verticalScrollBar()->value();
+        }));
+        QCOMPARE(title, field(q(), "CIM"));
+        QCOMPARE(date, field(q(), "DATUM"));
+        QCOMPARE(text, asShown(field(q(), "VERS")));
+        QCOMPARE(text.isEmpty(), empty);
+        QCOMPARE(top, 0);
         QCOMPARE(form->Label1->textFormat(), Qt::PlainText);
     }
 
-    void searchWhileHiddenShownAtNextOpening()
+    // Opened again on the row it showed, the viewer keeps the text where
+    // the reader left it.
+    void reopenedOnTheSameRowKeepsItsPlace()
     {
-        fx->reopen(QStringLiteral("Select * from tbl_Data where AZ > 3500"));
-        const QString title = field(q(), "CIM");
-        QCOMPARE(form->Label1->text(), title);
-        QString shownTitle, shownText, buttons;
-        QVERIFY(showModal([&](QWidget *) {
-            shownTitle = form->Label1->text();
-            shownText = form->Memo1->toPlainText();
-            buttons = enabledButtons();
-        }));
-        QCOMPARE(shownTitle, title);
-        QCOMPARE(shownText, asShown(field(q(), "VERS")));
-        QCOMPARE(buttons, QStringLiteral("0011"));
+        const int row = fx->rowWhere(QStringLiteral("length(VERS) > 360000"));
+        q().moveTo(row);
+        QVERIFY(showModal([&](QWidget *) { form->Memo1->verticalScrollBar()->setValue(500); }));
+        const int left = form->Memo1->verticalScrollBar()->value();
+        QVERIFY(left > 400);
+        q().moveTo(row); // a move that stays on the row
+        int top = -1;
+        QVERIFY(showModal([&](QWidget *) { top = form->Memo1->verticalScrollBar()->value(); }));
+        QCOMPARE(top, left);
     }
 
     void emptyOrClosedSetShowsEmptyFields_data()
@@ -297,7 +368,9 @@ private slots:
         form->close();
     }
 
-    void navigatorTakesNoFocusAndCarriesHints()
+    // The buttons are tab stops; a click of the pointer leaves the focus
+    // where it was.
+    void navigatorCarriesHintsAndAClickKeepsTheFocus()
     {
         QCOMPARE(form->DBNavigator1->focusPolicy(), Qt::NoFocus);
         const QStringList hints = {"Első rekord|Első rekord !", "Előző rekord|Előző rekord !",
@@ -305,7 +378,7 @@ private slots:
                                    "Utolsó rekord|Utolsó rekord !"};
         for (int i = 0; i < 4; ++i) {
             QToolButton *b = nav(TDBNavigator::Button(i));
-            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(b->focusPolicy(), Qt::TabFocus);
             QCOMPARE(hint::of(b), hints[i]);
             QCOMPARE(b->toolTip(), hint::shortPart(hints[i]));
             QCOMPARE(b->size(), QSize(92, 33));
@@ -317,6 +390,141 @@ private slots:
         QTest::mouseClick(nav(TDBNavigator::Next), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), form->Memo1);
         form->close();
+    }
+
+    // Tab goes from the text through the enabled buttons and back to the
+    // text (the disabled Fotó and Felolvas are passed); Shift+Tab the other
+    // way round.
+    void tabReachesTheEnabledButtons_data()
+    {
+        QTest::addColumn<int>("row"); // -1: the last
+        QTest::addColumn<QStringList>("chain");
+        QTest::newRow("first row") << 0 << QStringList{"Next", "Last", "Memo1"};
+        QTest::newRow("middle row") << 5 << QStringList{"First", "Prior", "Next", "Last", "Memo1"};
+        QTest::newRow("last row") << -1 << QStringList{"First", "Prior", "Memo1"};
+    }
+
+    void tabReachesTheEnabledButtons()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, chain);
+        if (row != 0) // the first row just opened: the beginning flag is set
+            row < 0 ? q().last() : q().moveTo(row);
+        showActive();
+        QStringList forward;
+        for (int i = 0; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(forward, chain);
+        QStringList back;
+        for (int i = 0; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            back << QApplication::focusWidget()->objectName();
+        }
+        QStringList reversed(chain.rbegin() + 1, chain.rend());
+        reversed << "Memo1";
+        QCOMPARE(back, reversed);
+        form->close();
+    }
+
+    // Every way of pressing a navigator button from the keyboard, twice in
+    // a row where it can: each press moves, and each is told, the second as
+    // the first.
+    void keysPressTheNavigator_data()
+    {
+        QTest::addColumn<QString>("focus"); // the widget the keys go to
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("from"); // -1: the last row
+        QTest::addColumn<QList<int>>("rows");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Space on Next") << "Next" << int(Qt::Key_Space) << 0 << 3 << QList{4, 5};
+        QTest::newRow("Enter on Prior") << "Prior" << int(Qt::Key_Return) << 0 << 3 << QList{2, 1};
+        QTest::newRow("keypad Enter on Next")
+            << "Next" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 3 << QList{4, 5};
+        QTest::newRow("Alt+Right in the text")
+            << "Memo1" << int(Qt::Key_Right) << alt << 0 << QList{1, 2};
+        QTest::newRow("Alt+Left on Next") << "Next" << int(Qt::Key_Left) << alt << 3 << QList{2, 1};
+        QTest::newRow("Alt+End in the text")
+            << "Memo1" << int(Qt::Key_End) << alt << 0 << QList{405};
+        QTest::newRow("Alt+Home on Prior") << "Prior" << int(Qt::Key_Home) << alt << 3 << QList{0};
+    }
+
+    void keysPressTheNavigator()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, from);
+        QFETCH(QList<int>, rows);
+        from < 0 ? q().last() : q().moveTo(from);
+        showActive();
+        form->findChild<QWidget *>(focus)->setFocus();
+        auto *announcer = form->findChild<Announcer *>();
+        QVERIFY(announcer);
+        QStringList told, expected;
+        for (int row : rows) {
+            announcer->hide(); // each press has to show it again
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(q().recNo(), row);
+            QCOMPARE(form->Label1->text(), field(q(), "CIM"));
+            expected << QStringList{field(q(), "CIM"), field(q(), "DATUM")}.join(' ').trimmed();
+            told << (announcer->isVisible() ? announcer->lastText() : QString());
+        }
+        QCOMPARE(told, expected);
+        // The grid's window is not told; the focus stayed in the viewer.
+        QCOMPARE(QApplication::activeWindow(), form);
+        form->close();
+    }
+
+    // At either end the focus stays on the navigator, on the nearest button
+    // still enabled, and a key for a disabled button says that it is.
+    void atAnEndTheFocusStaysAndDisabledButtonsSaySo()
+    {
+        q().moveTo(404);
+        showActive();
+        nav(TDBNavigator::Next)->setFocus();
+        QTest::keyClick(nav(TDBNavigator::Next), Qt::Key_Space);
+        QTest::keyClick(nav(TDBNavigator::Next), Qt::Key_Space); // finds no row: the end
+        QCOMPARE(q().recNo(), 405);
+        QCOMPARE(enabledButtons(), QStringLiteral("1100"));
+        QCOMPARE(QApplication::focusWidget(), nav(TDBNavigator::Prior));
+        auto *announcer = form->findChild<Announcer *>();
+        announcer->hide();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(q().recNo(), 405);
+        QVERIFY(announcer->isVisible());
+        QCOMPARE(announcer->lastText(), QStringLiteral("Következő rekord: nem elérhető"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(q().recNo(), 0);
+        QCOMPARE(QApplication::focusWidget(), nav(TDBNavigator::Next));
+        form->close();
+    }
+
+    // What a screen reader is told of the window and the announcements.
+    void accessibleDescriptionAndCaptions()
+    {
+        q().moveTo(rowWithDate());
+        const QString poem = field(q(), "CIM") + ' ' + field(q(), "DATUM");
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form);
+        QCOMPARE(window->text(QAccessible::Description), poem);
+        QAccessibleInterface *memo = QAccessible::queryAccessibleInterface(form->Memo1);
+        for (QLabel *label : {form->Label1, form->Label2}) {
+            QAccessibleInterface *caption = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(caption->text(QAccessible::Name), label->text());
+            const auto relations = caption->relations(QAccessible::Label);
+            QCOMPARE(relations.size(), 1);
+            QCOMPARE(relations.first().first, memo);
+        }
+        QCOMPARE(memo->text(QAccessible::Name), QStringLiteral("Vers"));
+        QAccessibleInterface *announcer = QAccessible::queryAccessibleInterface(
+            form->findChild<Announcer *>());
+        QCOMPARE(announcer->role(), QAccessible::Notification);
+        q().next();
+        QCOMPARE(window->text(QAccessible::Description),
+                 QStringList({field(q(), "CIM"), field(q(), "DATUM")}).join(' ').trimmed());
     }
 
     void priorAndNextRepeatWhileHeld_data()
@@ -379,6 +587,7 @@ private slots:
 
     void lineBreaks()
     {
+        showViewer();
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         fx->reopen(
@@ -393,6 +602,7 @@ private slots:
     // blanks), as the memo holds it.
     void everyPoemShownLineForLine()
     {
+        showViewer();
         int rows = 0;
         for (q().first(); !q().eof(); q().next(), ++rows)
             QCOMPARE(held(form->Memo1), asShown(field(q(), "VERS")));
@@ -401,6 +611,7 @@ private slots:
 
     void lfOnlyTextShowsTheSameLinesAsCrLf()
     {
+        showViewer();
         const int lf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) = 0"));
         const int crlf = fx->rowWhere(QStringLiteral("instr(VERS, char(13)) > 0"));
         for (const int row : {lf, crlf}) {
@@ -418,6 +629,7 @@ private slots:
 
     void longestPoemShownWholeAndScrollable()
     {
+        showViewer();
         fx->reopen(QString::fromLatin1(Longest));
         const QString text = field(q(), "VERS");
         QVERIFY(text.size() > 360000);
@@ -426,8 +638,6 @@ private slots:
         QCOMPARE(form->Memo1->blockCount(), shown.count('\n') + 1);
         QVERIFY(form->Memo1->blockCount() > 11000);
 
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
         QScrollBar *bar = form->Memo1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), 0);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -354,15 +355,82 @@ std::string whyNotAPoemDatabase(const std::string &path)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return "no such file";
-    const std::string header = readHeader(path, 16);
-    if (header != std::string(kMagic, 16))
+    const std::string header = readHeader(path, 100);
+    if (header.compare(0, 16, std::string(kMagic, 16)) != 0)
         return "not an SQLite 3 database (it does not begin with \"SQLite format 3\")";
+    // Checked before SQLite opens the file: a database in WAL mode keeps
+    // part of its content in a -wal file beside it, which the embedded copy
+    // would not carry, and reading it would leave a -shm file there.
+    const auto journalModeWrong = [&] {
+        return header.size() < 100 || header[18] != 1 || header[19] != 1
+                   ? "not in rollback journal mode (header bytes 18/19 are "
+                         + (header.size() < 100
+                                ? std::string("missing")
+                                : std::to_string(header[18]) + "/" + std::to_string(header[19]))
+                         + ", the reader expects 1/1; WAL is 2/2): PRAGMA journal_mode=DELETE "
+                           "on it turns it back"
+                   : std::string();
+    };
+    if (header.size() == 100 && (header[18] == 2 || header[19] == 2))
+        return journalModeWrong();
     try {
         sqlite::Database db(path, SQLITE_OPEN_READONLY);
         if (db.number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
                       "'tbl_Data' COLLATE NOCASE")
             != 1)
             return "the SQLite 3 database has no table tbl_Data";
+        // The reader reads each of these by name; their order is free.
+        const std::array<std::pair<std::string, std::string>, 5> wanted = {{{"CIM", "VARCHAR(400)"},
+                                                                            {"VERS", "TEXT"},
+                                                                            {"DATUM", "CHAR(150)"},
+                                                                            {"FOTO", "BLOB"},
+                                                                            {"AZ", "INTEGER"}}};
+        std::string found;
+        std::vector<std::pair<std::string, std::string>> columns;
+        sqlite::Statement s = db.prepare("PRAGMA table_info(tbl_Data)");
+        while (s.step()) {
+            columns.emplace_back(s.text(1), s.text(2));
+            found += (found.empty() ? "" : ", ") + s.text(1) + " " + s.text(2);
+        }
+        for (const auto &[name, type] : wanted) {
+            const auto same = [](const std::string &a, const std::string &b) {
+                return a.size() == b.size()
+                       && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                              return std::toupper(static_cast<unsigned char>(x))
+                                     == std::toupper(static_cast<unsigned char>(y));
+                          });
+            };
+            const auto column = std::find_if(columns.begin(), columns.end(),
+                                             [&](const auto &c) { return same(c.first, name); });
+            if (column == columns.end())
+                return "tbl_Data has no column " + name + " " + type + " (its columns: " + found
+                       + ")";
+            if (!same(column->second, type))
+                return "tbl_Data's column " + name + " is declared " + column->second + ", not "
+                       + type;
+        }
+        // SQLite reads as many pages as the header counts; bytes beyond
+        // them (a file written twice into one, say) would go into the
+        // program unread.
+        const long long pages = db.number("PRAGMA page_count");
+        const long long pageSize = db.number("PRAGMA page_size");
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || static_cast<long long>(size) != pages * pageSize)
+            return "the file is " + std::to_string(ec ? 0 : size) + " bytes long, but holds "
+                   + std::to_string(pages) + " pages of " + std::to_string(pageSize) + " bytes ("
+                   + std::to_string(pages * pageSize) + " bytes)";
+        std::string problems;
+        int count = 0;
+        sqlite::Statement integrity = db.prepare("PRAGMA integrity_check(5)");
+        while (integrity.step()) {
+            if (integrity.text(0) == "ok")
+                continue;
+            problems += (count++ ? "; " : "") + integrity.text(0);
+        }
+        if (!problems.empty())
+            return "PRAGMA integrity_check fails: " + problems;
+        if (const std::string wrong = journalModeWrong(); !wrong.empty())
+            return wrong;
     } catch (const sqlite::Error &e) {
         return std::string("not a readable SQLite 3 database: ") + e.what();
     }

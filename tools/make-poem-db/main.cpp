@@ -3,7 +3,9 @@
 //
 //   make-poem-db <output>       generate, then verify every property
 //   make-poem-db --verify <db>  verify every property of an existing file
-//   make-poem-db --check <db>   only: an SQLite 3 database with tbl_Data?
+//   make-poem-db --check <db>   only: can the reader serve from this file (a whole
+//                               rollback journal database whose tbl_Data has
+//                               the five columns with their types)?
 //   make-poem-db --repeat <n> <db> <output>
 //                               n copies of the collection <db> in one file,
 //                               keys running on: a larger collection of the

@@ -42,6 +42,13 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
                                this);
     m_model->setCellFont(cellFont);
     m_model->setTitleFont(tahoma(11, true));
+    // The grid follows the query through its model, which passes each
+    // notice on once its rows are in.
+    connect(m_model, &TDBGridModel::reopened, this, [this] {
+        followQuery();
+        scrollToTop();
+    });
+    connect(m_model, &TDBGridModel::currentRowMoved, this, &TDBGrid::followQuery);
 
     m_titles = new TDBGridTitles(this);
     m_indicator = new TDBGridIndicator(this);
@@ -91,18 +98,7 @@ TDBGrid::~TDBGrid() = default;
 
 void TDBGrid::setDataSource(TDataSource *source)
 {
-    if (TDataSource *old = m_model->dataSource())
-        disconnect(old, nullptr, this, nullptr);
     m_model->setDataSource(source);
-    if (source) {
-        // Connected after the model's own handlers, so the rows are in
-        // before the grid moves onto them.
-        connect(source, &TDataSource::activeChanged, this, [this] {
-            followQuery();
-            scrollToTop();
-        });
-        connect(source, &TDataSource::recordChanged, this, &TDBGrid::followQuery);
-    }
     followQuery();
 }
 
@@ -120,7 +116,6 @@ int TDBGrid::visibleRowCount() const
 void TDBGrid::followQuery()
 {
     const TFDQuery *q = query();
-    m_model->syncRows();
     if (!q || !q->active() || q->recNo() < 0 || q->recNo() >= m_model->rowCount()) {
         m_indicator->setMarkedRow(-1);
         return;
@@ -139,7 +134,13 @@ void TDBGrid::followQuery()
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // Past QTableView's own, which tells every move as the cell's focus,
+    // also while another window (the viewer) is active: a screen reader
+    // follows that focus out of the window the user reads in. The cell is
+    // told only while the grid really has the focus; activating its window
+    // tells it again (focusInEvent).
+    QAbstractItemView::currentChanged(current, previous);
+    tellCurrentCell();
     if (m_following || !current.isValid())
         return;
     TFDQuery *q = query();

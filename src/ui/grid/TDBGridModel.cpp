@@ -1,5 +1,6 @@
 #include "TDBGridModel.h"
 
+#include "TApplication.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -21,8 +22,15 @@ void TDBGridModel::setDataSource(TDataSource *source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &TDataSource::activeChanged, this, &TDBGridModel::resetFromQuery);
+        connect(m_source, &TDataSource::activeChanged, this, [this] {
+            resetFromQuery();
+            emit reopened();
+        });
         connect(m_source, &TDataSource::rowsFetched, this, &TDBGridModel::syncRows);
+        connect(m_source, &TDataSource::recordChanged, this, [this] {
+            syncRows();
+            emit currentRowMoved();
+        });
     }
     resetFromQuery();
 }
@@ -86,6 +94,10 @@ QVariant TDBGridModel::data(const QModelIndex &index, int role) const
     case Qt::FontRole:
         return m_cellFont;
     case Qt::ForegroundRole:
+        // The design's blue, made for a light face; the scheme's text colour
+        // (the delegate's default) under a high-contrast one.
+        if (TApplication::highContrast())
+            return {};
         return QColor(Qt::blue);
     default:
         return {};

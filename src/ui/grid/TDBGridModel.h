@@ -44,6 +44,13 @@ public:
     // Exposes every row the query has fetched so far.
     void syncRows();
 
+signals:
+    // The data source's notices, passed on once the model has taken them
+    // in: a view that follows the current row listens here, not to the
+    // source, and finds the rows there whatever the order of subscription.
+    void reopened();        // reset to the opened or closed result set
+    void currentRowMoved(); // the rows fetched for the move are in
+
 private:
     void resetFromQuery();
     void resolveFields();
