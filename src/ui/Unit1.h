@@ -152,7 +152,7 @@ private:
     void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
     enum PhraseAfter { KeepPhrase, ClearPhrase };
     void showStatement(const QString &text, PhraseAfter phrase); // Unit1Search.cpp: both buttons
-    void colourIntroPage();             // Unit1Intro.cpp: from the scheme in force
+    void colourIntroPage(); // Unit1Intro.cpp: from the scheme in force
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes

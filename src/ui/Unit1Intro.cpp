@@ -13,10 +13,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
-#include <QPainter>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -82,33 +79,11 @@ const Link Links[] = {
     {&TForm1::Label9, &TForm1::Label9Click, ContactStore, WebHint},
 };
 
-// The page takes the focus itself (no control of it does): the page's
-// focus mark, drawn by the style inside its border, shows it there.
-class PageFocusMark : public QObject
-{
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *page = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && page->hasFocus()) {
-            QPainter painter(page);
-            QStyleOptionFocusRect focus;
-            focus.initFrom(page);
-            focus.rect = page->rect().adjusted(2, 2, -2, -2);
-            page->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, page);
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void TForm1::buildIntroPage()
 {
     QWidget *page = TabSheet3;
-    page->installEventFilter(new PageFocusMark(page));
 
     Label1 = introLabel(page, "Label1", 32, 32, Bold, QStringLiteral("Zelmor összes költeménye"));
     Label2 = introLabel(page, "Label2", 96, 24, Bold | Italic,

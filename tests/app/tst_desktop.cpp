@@ -651,7 +651,7 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::newRow("page tabs") << "tabs";
         QTest::newRow("start button") << "button";
-        QTest::newRow("intro page itself") << "intro";
+        QTest::newRow("first link") << "intro";
     }
 
     void focusMarks()
@@ -665,11 +665,12 @@ private slots:
             marked = r.form.BitBtn1;
             elsewhere = r.form.Edit1;
         } else if (which == QLatin1String("intro")) {
-            // Chosen in the menu from the list, the page itself takes the focus.
+            // Chosen in the menu from the list, the page's first link takes
+            // the focus.
             r.form.DBGrid1->setFocus();
             r.form.Bemutatkozs1Click();
-            QTRY_COMPARE(QApplication::focusWidget(), r.form.TabSheet3);
-            marked = r.form.TabSheet3;
+            QTRY_COMPARE(QApplication::focusWidget(), r.form.Label5);
+            marked = r.form.Label5;
             elsewhere = r.form.PageControl1->tabBar();
         }
         elsewhere->setFocus();

@@ -7,8 +7,8 @@
 # at 7 : 1 on a ground as dark (inverse) or light as the scheme's. A run
 # that starts under Adwaita and is switched to HighContrastInverse while it
 # runs shows the same. The default light run: the selected cell's text reads
-# at 4.5 : 1, the focus marks on the page tabs and on the intro page (which
-# takes the focus itself) at 3 : 1.
+# at 4.5 : 1, the focus marks on the page tabs and on the intro page's first
+# link (which takes the focus with the page) at 3 : 1.
 #
 # Environment: ZELMOR, XHELPER, SCREENREAD; E2E_SHOTS, the directory for the
 # screenshots (NAME-list.png, NAME-intro.png; light-cell.png).
@@ -92,7 +92,7 @@ steady_screenshot "$main" "$shots/light-list.png"
 send_keys "$main" Tab
 sleep 0.5
 steady_screenshot "$main" "$shots/light-cell.png"
-intro light # from the list: the page itself takes the focus
+intro light # from the list: the first link takes the focus
 finish light
 
 measured=()
@@ -130,11 +130,11 @@ for run in gnome-inverse:dark gnome-high:light gnome-switch:light switched:dark;
   measure "closing line" "$name-intro.png" 7 "$ground" 20 470 660 30
 done
 # The selected cell (the first row's title), and the focus mark on the
-# first tab and on the intro page: a strip across its left line and the
-# face beside it.
+# first tab and on the intro page's first link: a strip across its left
+# line and the face beside it.
 measure "selected cell" light-cell.png 4.5 dark 27 74 405 15
 measure "tab focus mark" light-list.png 3 light 9 30 5 15
-measure "intro page focus mark" light-intro.png 3 light 9 150 6 200
+measure "link focus mark" light-intro.png 3 light 207 270 6 16
 printf '%s\n' "${measured[@]}"
 [ ${#failed[@]} -eq 0 ] || { printf "FAIL: %s\n" "${failed[@]}" >&2; exit 1; }
 echo "e2e high_contrast: passed"
