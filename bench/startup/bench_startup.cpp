@@ -256,7 +256,7 @@ Run startOnce(const Program &program)
     if (run.ok) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(300)); // settled after the first paint
-        run.peakMb = statusKb(pid, "VmHWM:") / 1024.0;
+        run.peakMb = static_cast<double>(statusKb(pid, "VmHWM:")) / 1024.0;
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

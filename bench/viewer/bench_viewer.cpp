@@ -55,9 +55,9 @@ struct Collection
         source.setDataSet(query.get());
         query->open();
         query->fetchAll();
-        int best = 0;
+        qsizetype best = 0;
         for (int row = 0; row < query->fetchedCount(); ++row) {
-            const int length = query->value(row, query->fieldIndex("VERS")).toString().size();
+            const qsizetype length = query->value(row, query->fieldIndex("VERS")).toString().size();
             if (length > best) {
                 best = length;
                 longest = row;

@@ -8,10 +8,10 @@ QString applicationTitle(const QString &executablePath)
 {
     // Either separator: the rule is the same for a Windows path read on any
     // platform.
-    const int slash = std::max(executablePath.lastIndexOf(QLatin1Char('/')),
-                               executablePath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash = std::max(executablePath.lastIndexOf(QLatin1Char('/')),
+                                     executablePath.lastIndexOf(QLatin1Char('\\')));
     QString name = executablePath.mid(slash + 1);
-    const int dot = name.indexOf(QLatin1Char('.'));
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
     if (name.isEmpty())

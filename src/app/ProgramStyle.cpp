@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -84,14 +83,6 @@ bool wholeScale(qreal scale)
     return scale == std::floor(scale);
 }
 
-// A copy of a frame's option, of its own kind.
-std::unique_ptr<QStyleOption> copyOf(const QStyleOption *option)
-{
-    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
-        return std::make_unique<QStyleOptionFrame>(*frame);
-    return std::make_unique<QStyleOption>(*option);
-}
-
 } // namespace
 
 ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key)
@@ -123,8 +114,9 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         }
     }
 
-    if (element == PE_Frame && qstyleoption_cast<const QStyleOptionFrame *>(option)) {
-        drawInWholePixels(option, painter, [&](QPainter *p, const QStyleOption *at) {
+    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        element == PE_Frame && frame) {
+        drawInWholePixels(*frame, painter, [&](QPainter *p, const QStyleOption *at) {
             QProxyStyle::drawPrimitive(element, at, p, widget);
         });
         return;
@@ -168,35 +160,37 @@ void ProgramStyle::drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *p
 }
 
 void ProgramStyle::drawInWholePixels(
-    const QStyleOption *option, QPainter *painter,
+    const QStyleOptionFrame &option, QPainter *painter,
     const std::function<void(QPainter *, const QStyleOption *)> &draw) const
 {
     const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (wholeScale(scale) || option->rect.isEmpty() || !painter->transform().isAffine()) {
-        draw(painter, option);
+    if (wholeScale(scale) || option.rect.isEmpty() || !painter->transform().isAffine()) {
+        draw(painter, &option);
         return;
     }
 
     // The frame at 100 %, then every pixel of it onto the device pixels that
     // its logical pixel covers most: each line is at least one device pixel.
-    const std::unique_ptr<QStyleOption> atOrigin = copyOf(option);
-    atOrigin->rect.moveTo(0, 0);
-    QImage unscaled(option->rect.size(), QImage::Format_ARGB32_Premultiplied);
+    // The copy is a frame's option by type (QStyleOption's destructor is not
+    // virtual, so a copy may not be owned through the base).
+    QStyleOptionFrame atOrigin = option;
+    atOrigin.rect.moveTo(0, 0);
+    QImage unscaled(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
     unscaled.fill(Qt::transparent);
     {
         QPainter p(&unscaled);
-        draw(&p, atOrigin.get());
+        draw(&p, &atOrigin);
     }
     // Each logical pixel onto the device pixel it covers most, measured
     // where the widget lies in the window: a widget at a fractional device
     // offset would otherwise have its right and bottom lines drawn one
     // device pixel inwards, where its children's boxes reach and cover them.
     const QTransform toDevice = painter->deviceTransform();
-    const QRectF exact = toDevice.mapRect(QRectF(option->rect));
+    const QRectF exact = toDevice.mapRect(QRectF(option.rect));
     const QPoint first(qRound(exact.left()), qRound(exact.top()));
     const QSize size(qRound(exact.right()) - first.x(), qRound(exact.bottom()) - first.y());
     if (size.isEmpty()) {
-        draw(painter, option);
+        draw(painter, &option);
         return;
     }
     QImage blocks = unscaled.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -240,7 +234,7 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
     if (element == CE_ShapedFrame && shaped && shaped->frameShape != QFrame::NoFrame) {
         // A panel, a box or a rule drawn by a frame of its own (the search
         // page's separators) keeps its lines as a style's frame does.
-        drawInWholePixels(option, painter, [&](QPainter *p, const QStyleOption *at) {
+        drawInWholePixels(*shaped, painter, [&](QPainter *p, const QStyleOption *at) {
             QProxyStyle::drawControl(element, at, p, widget);
         });
         return;

@@ -6,6 +6,8 @@ class QStyleOptionFocusRect;
 
 #include <functional>
 
+class QStyleOptionFrame;
+
 // The desktop's style with what the program's controls need of it on any
 // desktop:
 // - a frame (a style's frame, or a frame widget's own panel or rule) keeps
@@ -49,6 +51,6 @@ private:
     void drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *painter) const;
     // Runs `draw` (a frame's drawing at the option's rectangle) so that
     // every logical pixel of it lands on whole device pixels.
-    void drawInWholePixels(const QStyleOption *option, QPainter *painter,
+    void drawInWholePixels(const QStyleOptionFrame &option, QPainter *painter,
                            const std::function<void(QPainter *, const QStyleOption *)> &draw) const;
 };

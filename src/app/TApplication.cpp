@@ -109,9 +109,10 @@ QImage TApplication::iconImage(int size)
     // B, G, R, A bytes: ARGB32 words where the machine is little-endian;
     // elsewhere they read as RGBA with red and blue exchanged.
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
-        return QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32);
+        return QImage(pixels.data(), size, size, qsizetype{size} * 4, QImage::Format_ARGB32);
     else
-        return QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888).rgbSwapped();
+        return QImage(pixels.data(), size, size, qsizetype{size} * 4, QImage::Format_RGBA8888)
+            .rgbSwapped();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -8,8 +8,8 @@ namespace {
 
 // Shared chunks are this large; a value longer than LongValue gets a chunk
 // of its own, so that a chunk never leaves more than that unused at its end.
-constexpr std::size_t ChunkSize = 64 * 1024;
-constexpr std::size_t LongValue = 4 * 1024;
+constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
+constexpr std::size_t LongValue = std::size_t{4} * 1024;
 
 } // namespace
 

@@ -342,8 +342,9 @@ std::unique_ptr<FileClaim> writeExclusive(const QString &path, ImageView image,
         throw;
     }
     for (const auto &[sideLeaf, sidePath] : sides) {
+        const auto &side = sidePath; // C++17 lambdas cannot capture a structured binding
         if (::unlinkat(dir, sideLeaf.constData(), 0) != 0 && errno != ENOENT)
-            giveUp([&] { fail(QStringLiteral("Cannot remove"), sidePath, errno); });
+            giveUp([&] { fail(QStringLiteral("Cannot remove"), side, errno); });
     }
 
     cut = true;

@@ -19,13 +19,13 @@ QString of(const QObject *owner)
 
 QString longPart(const QString &text)
 {
-    const int bar = text.indexOf(QLatin1Char('|'));
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
     return bar < 0 ? text : text.mid(bar + 1);
 }
 
 QString shortPart(const QString &text)
 {
-    const int bar = text.indexOf(QLatin1Char('|'));
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
     return bar < 0 ? text : text.left(bar);
 }
 

@@ -25,15 +25,16 @@ QList<int> lineStarts(const QString &text)
 
 // Every boundary the finder gives that `keep` accepts. The finder moves
 // strictly forwards and says -1 at the end; the loop also stops at the
-// text's length and on any step that does not move on.
+// text's length and on any step that does not move on. Offsets are the
+// accessibility interface's int: a line edit holds at most 32767 characters.
 template <typename Keep>
 QList<int> finderStarts(const QString &text, QTextBoundaryFinder::BoundaryType type, Keep keep)
 {
     QList<int> starts{0};
     QTextBoundaryFinder finder(type, text);
     int last = 0;
-    for (int p = finder.toNextBoundary(); p > last && p < text.size();
-         p = finder.toNextBoundary()) {
+    for (int p = static_cast<int>(finder.toNextBoundary()); p > last && p < text.size();
+         p = static_cast<int>(finder.toNextBoundary())) {
         if (keep(finder))
             starts << p;
         last = p;

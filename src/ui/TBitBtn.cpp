@@ -117,7 +117,7 @@ void TBitBtn::paintEvent(QPaintEvent *)
     p.setClipRect(area);
     if (shown) {
         const QImage &image = isEnabled() ? shown->enabledImage() : shown->disabledImage();
-        drawCrisp(p, QPointF(x, centreY - Glyph::ImageSize / 2), image);
+        drawCrisp(p, QPoint(x, centreY - Glyph::ImageSize / 2), image); // whole pixels
         x += glyphWidth + gap;
     }
     const QRect textRect(x, area.top() + shift, textWidth + 1, area.height());

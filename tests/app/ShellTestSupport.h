@@ -3,6 +3,7 @@
 // uses, a temporary working folder per test (WorkFolder), the started main
 // window, and recorders for the boxes.
 
+#include "MissingTool.h"
 #include "RecordedEffects.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -27,7 +28,7 @@ class ShellTest : public QObject
 {
     Q_OBJECT
 public:
-    explicit ShellTest(RecordedEffects &escaped) : escaped(escaped) {}
+    explicit ShellTest(RecordedEffects &effects) : escaped(effects) {}
 
 protected:
     RecordedEffects &escaped;
@@ -49,7 +50,7 @@ private slots:
         TApplication app(argc, argv, escaped);                                                     \
         TestClass test(escaped);                                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return exitCodeWithSkips(QTest::qExec(&test, argc, argv));                                 \
     }
 
 // Shows the main window, which runs the start-up, and waits until it is

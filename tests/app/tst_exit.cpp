@@ -264,7 +264,8 @@ void ExitTest::realQuestion()
     QTranslator *translator = nullptr;
     if (language != QLocale::c()) {
         translator = static_cast<TApplication *>(qApp)->loadQtTranslations(language);
-        QVERIFY2(translator, "Qt's translations (qt6-translations-l10n) are missing");
+        if (!translator)
+            ZELMOR_SKIP_MISSING("Qt's translations (Debian's qt6-translations-l10n) are missing");
     }
     const auto unload = qScopeGuard([translator] {
         if (translator) {
@@ -292,7 +293,7 @@ void ExitTest::realQuestion()
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        seen.buttons = box->buttons().size();
+        seen.buttons = static_cast<int>(box->buttons().size());
         seen.yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text()
                                                  : QString();
         seen.no = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();

@@ -409,7 +409,7 @@ void StartupTest::realFailureBox()
         seenText = box->text();
         seenTitle = box->windowTitle();
         seenIcon = box->icon();
-        buttons = box->buttons().size();
+        buttons = static_cast<int>(box->buttons().size());
         answered = true;
         QTest::keyClick(box, Qt::Key_Return);
     });

@@ -254,7 +254,7 @@ private slots:
             query.fetchMore();
         QCOMPARE(query.fetchedCount(), 406);
         QCOMPARE(fetched.last(), (QVariantList{400, 405}));
-        const int announcements = fetched.count();
+        const qsizetype announcements = fetched.count();
         query.fetchMore();
         QCOMPARE(fetched.count(), announcements);
         QCOMPARE(query.value(405, query.fieldIndex("AZ")).toLongLong(), 3583);

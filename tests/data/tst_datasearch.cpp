@@ -57,7 +57,7 @@ public:
     QString next() { return pick(3) == 0 ? fromAlphabet() : fromTexts(); }
 
 private:
-    int pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
+    int pick(qsizetype n) { return static_cast<int>(m_rng() % static_cast<size_t>(n)); }
 
     QString piece()
     {

@@ -18,10 +18,10 @@ e2e_folders
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS) || fail "no qtpaths6"
 for plugin in libqgtk3.so libqt6ct.so; do
   [ -e "$qt_plugins/platformthemes/$plugin" ] ||
-    fail "no platform theme $plugin in $qt_plugins (scripts/install-deps test)"
+    skip "no platform theme $plugin in $qt_plugins (Debian's qt6-gtk-platformtheme and qt6ct)"
 done
 scheme=/usr/share/qt6ct/colors/darker.conf
-[ -e "$scheme" ] || fail "no qt6ct colour scheme $scheme"
+[ -e "$scheme" ] || skip "no qt6ct colour scheme $scheme (Debian's qt6ct)"
 
 # A user's home with GNOME's dark style chosen, and qt6ct's dark scheme.
 home=$work/home
@@ -54,6 +54,7 @@ run() {
   question=$(find_window "$app" "Figyelem:") || fail "$name: no exit question"
   send_keys "$question" Return
   wait_exit "$app" || fail "$name: the program does not end after Yes"
+  [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS after Yes"
 }
 
 run light -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME HOME="$home" XDG_CONFIG_HOME="$home/.config"

@@ -19,9 +19,9 @@ e2e_folders
 
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS) || fail "no qtpaths6"
 [ -e "$qt_plugins/platformthemes/libqgtk3.so" ] ||
-  fail "no platform theme libqgtk3.so in $qt_plugins (scripts/install-deps test)"
+  skip "no platform theme libqgtk3.so in $qt_plugins (Debian's qt6-gtk-platformtheme)"
 [ -e /usr/share/glib-2.0/schemas/org.gnome.desktop.a11y.interface.gschema.xml ] ||
-  fail "no GNOME settings schemas (gsettings-desktop-schemas)"
+  skip "no GNOME settings schemas (Debian's gsettings-desktop-schemas)"
 
 home=$work/home
 settings=$home/.config/glib-2.0/settings
@@ -61,6 +61,7 @@ finish() {
   question=$(find_window "$app" "Figyelem:") || fail "$1: no exit question"
   send_keys "$question" Return
   wait_exit "$app" || fail "$1: the program does not end after Yes"
+  [ "$EXIT_STATUS" = 0 ] || fail "$1: exit status $EXIT_STATUS after Yes"
 }
 # run NAME SETTINGS: the list and the intro page under GNOME's SETTINGS.
 run() {

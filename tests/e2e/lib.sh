@@ -3,7 +3,10 @@
 # Source it, then call start_x first; everything started is torn down on
 # exit. Needs: ZELMOR (the executable), XHELPER (zelmor_xhelper). Xvfb,
 # xdotool, xprop, setxkbmap and openbox come from Debian's xvfb, xdotool,
-# x11-utils, x11-xkb-utils and openbox.
+# x11-utils, x11-xkb-utils and openbox; start_x skips the test (skip.sh)
+# when one is missing.
+
+. "$(dirname "${BASH_SOURCE[0]}")/../common/skip.sh"
 
 E2E_PIDS=()
 E2E_X_PID=
@@ -58,6 +61,7 @@ display_free() {
 # leaving while openbox connects was enough: "Failed to open the display").
 start_x() {
   local numfile attempt i n ready
+  needs_x
   numfile=$(mktemp)
   for attempt in $(seq 20); do
     n=$((100 + RANDOM % 800))
@@ -85,6 +89,16 @@ start_x() {
   done
   rm -f "$numfile"
   fail "Xvfb did not start"
+}
+
+# needs_x: skips the test unless the X server, the window manager and the
+# tools that drive them are installed.
+needs_x() {
+  needs Xvfb xvfb
+  needs openbox openbox
+  needs xprop x11-utils
+  needs setxkbmap x11-xkb-utils
+  needs xdotool xdotool
 }
 
 # start_wm: openbox on $DISPLAY, once it manages the screen (it names

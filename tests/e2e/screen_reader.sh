@@ -21,6 +21,8 @@ set -uo pipefail
 # session for this test alone, started with a scratch home, so that the bus
 # launcher's socket and Orca's settings never touch the user's.
 if [ -z "${E2E_SESSION_HOME:-}" ]; then
+  . "$(dirname "$0")/../common/skip.sh"
+  needs dbus-run-session dbus-daemon
   home=$(mktemp -d)
   mkdir -m 700 "$home/runtime"
   E2E_SESSION_HOME=$home HOME=$home XDG_RUNTIME_DIR=$home/runtime \
@@ -33,7 +35,7 @@ fi
 
 . "$(dirname "$0")/lib.sh"
 /usr/bin/python3 -c "import orca.orca, pyatspi" 2>/dev/null ||
-  fail "Orca and its AT-SPI bindings are missing (scripts/install-deps test)"
+  skip "Orca and its AT-SPI bindings are missing (Debian's orca and python3-pyatspi)"
 e2e_folders
 factor=${E2E_TIME_FACTOR:-1}
 log=$work/orca.log

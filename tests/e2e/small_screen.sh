@@ -37,4 +37,5 @@ close_window "$main"
 question=$(find_window "$app" "Figyelem:") || fail "no exit question"
 send_keys "$question" Return
 wait_exit "$app" || fail "the program does not end after Yes"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after Yes"
 echo "e2e small_screen: passed"

@@ -18,6 +18,12 @@
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 
+needs weston weston
+needs weston-screenshooter weston
+needs weston-debug weston
+qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS) || fail "no qtpaths6"
+[ -e "$qt_plugins/platforms/libqwayland-generic.so" ] ||
+  skip "no Qt wayland platform plugin in $qt_plugins (Debian's qt6-wayland)"
 e2e_folders
 unset DISPLAY
 export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=zelmor-e2e

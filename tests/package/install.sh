@@ -10,20 +10,21 @@
 # `dpkg -L` listed is gone (directories other packages still use may stay).
 # Whatever happens, the package is not left installed.
 #
-# Root only (installs a package); exits 77, a skip, otherwise.
+# It changes this machine, so it runs only when asked:
+# ZELMOR_TEST_INSTALL_PACKAGE=1 (scripts/test sets it); and as root only.
+# Otherwise, or without a tool it needs, it is skipped (exit 77, skip.sh).
 # Environment: DEB_DIR (the folder holding the one .deb), XHELPER,
 # ZELMOR_DB_FILE (the collection the program embeds).
 set -uo pipefail
 . "$(dirname "$0")/../e2e/lib.sh"
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-
+[ "${ZELMOR_TEST_INSTALL_PACKAGE:-}" = 1 ] ||
+  skip "installs and purges the package on this machine; ZELMOR_TEST_INSTALL_PACKAGE=1 allows it"
 [ "$(id -u)" = 0 ] || skip "installing a package needs root (CI runs the tests as root)"
 command -v apt-get >/dev/null && command -v dpkg >/dev/null || skip "not a Debian system: no apt-get or dpkg"
-command -v strace >/dev/null || fail "no strace (scripts/install-deps installs it)"
+needs strace strace
+needs dbus-daemon dbus-daemon
+needs_x
 
 debs=("$DEB_DIR"/*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "not exactly one package in $DEB_DIR: ${debs[*]}"
@@ -99,7 +100,6 @@ start_x
 # Without one, D-Bus autolaunch (where dbus-x11 is installed) would start a
 # bus for the program and write ~/.dbus into the fresh home: the machine,
 # not the program.
-command -v dbus-daemon >/dev/null || fail "no dbus-daemon (scripts/install-deps installs it)"
 bus=$(dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1) || fail "no session bus"
 bus_address=$(sed -n 1p <<<"$bus")
 bus_pid=$(sed -n 2p <<<"$bus")

@@ -51,7 +51,7 @@ private:
 // a search made slow on purpose.
 struct SlowStatement
 {
-    explicit SlowStatement(sqlite3 *db, int pauseMs) : db(db), pause(pauseMs)
+    explicit SlowStatement(sqlite3 *database, int pauseMs) : db(database), pause(pauseMs)
     {
         sqlite3_progress_handler(db, 100, &SlowStatement::step, this);
     }

@@ -42,7 +42,8 @@ int askQtLineEdit(int argc, char **argv, const char *boundary)
     std::printf("asking\n");
     std::fflush(stdout);
     int start = -1, end = -1;
-    const QString piece = text->textAtOffset(edit.text().size(), type, &start, &end);
+    const QString piece = text->textAtOffset(static_cast<int>(edit.text().size()), type, &start,
+                                             &end);
     std::printf("answered %d %d %s\n", start, end, piece.toUtf8().constData());
     return 0;
 }

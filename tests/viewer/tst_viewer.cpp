@@ -558,9 +558,9 @@ private slots:
         QCOMPARE(moves.count(), 0); // a press alone moves nothing
         if (repeats)
             QTRY_VERIFY(moves.count() >= 2); // moving while still held
-        const int whileHeld = moves.count();
+        const qsizetype whileHeld = moves.count();
         QTest::mouseRelease(b, Qt::LeftButton);
-        const int afterRelease = moves.count();
+        const qsizetype afterRelease = moves.count();
         QCOMPARE(afterRelease, whileHeld + 1); // the release is the click
         QCoreApplication::processEvents();
         QCOMPARE(moves.count(), afterRelease); // and nothing after it

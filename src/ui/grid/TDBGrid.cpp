@@ -139,7 +139,7 @@ void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &prev
     // follows that focus out of the window the user reads in. The cell is
     // told only while the grid really has the focus; activating its window
     // tells it again (focusInEvent).
-    QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
     tellCurrentCell();
     if (m_following || !current.isValid())
         return;
