@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,39 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
     return nullptr;
 }
 
+// Forgets the accessible interfaces of a widget's controls when it is shown:
+// the next query makes new ones, at new AT-SPI paths that a client has not
+// cached, so it asks their states again. The control with the focus keeps
+// its own: a client follows it by its path.
+class ShowRefresher : public QObject
+{
+public:
+    explicit ShowRefresher(QWidget *watched) : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive())
+            refresh(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    static void refresh(QWidget *widget)
+    {
+        QList<QWidget *> controls = widget->findChildren<QWidget *>();
+        controls.prepend(widget);
+        for (QWidget *control : controls) {
+            if (control == QApplication::focusWidget())
+                continue;
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+};
+
 } // namespace
 
 namespace accessibility {
@@ -132,6 +167,11 @@ void markRule(QWidget *widget)
 void markCaption(QLabel *label, QWidget *of)
 {
     label->setProperty(CaptionProperty, QVariant::fromValue<QObject *>(of));
+}
+
+void refreshWhenShown(QWidget *widget)
+{
+    new ShowRefresher(widget);
 }
 
 } // namespace accessibility

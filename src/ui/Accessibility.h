@@ -20,4 +20,10 @@ void markRule(QWidget *widget);
 // Set before the label's accessible interface is first made.
 void markCaption(QLabel *label, QWidget *of);
 
+// Each time `widget` is shown, its controls are told to assistive
+// technologies as new objects. An AT-SPI client caches the "visible" state
+// of what it has read, and Qt 6.4 tells only "showing" on a show, so a
+// text read while hidden would stay out of a flat review for good.
+void refreshWhenShown(QWidget *widget);
+
 } // namespace accessibility

@@ -70,10 +70,11 @@ line() {
 mark() {
   heard_from=$(stat -c %s "$log")
 }
-# spoken: the utterances since the mark, one a line.
+# spoken: the utterances since the mark, one a line (a flat review's have
+# no voice settings after them).
 spoken() {
   tail -c +$((heard_from + 1)) "$log" |
-    sed -n -E "s/^.* - SPEECH OUTPUT: '(.*)' ?\[?\{.*$/\1/p"
+    sed -n -E "s/^.* - SPEECH OUTPUT: '(.*)' ?(\[?\{.*|None)$/\1/p"
 }
 # hear WHAT PATTERN [SECONDS]: waits until Orca has said something matching
 # PATTERN (grep -E) since the mark; fails with what it did say.
@@ -121,6 +122,33 @@ key() {
     xdotool key --clearmodifiers "$1"
   fi
 }
+# twice KEY: KEY pressed twice in a row, as Orca's double commands want,
+# with Orca's modifier (Insert) held if KEY starts with "Insert+".
+twice() {
+  local k=${1#Insert+}
+  if [ "$k" != "$1" ]; then
+    xdotool keydown --clearmodifiers Insert
+    settle
+    xdotool key --delay 80 "$k" "$k"
+    xdotool keyup Insert
+  else
+    xdotool key --clearmodifiers --delay 80 "$k" "$k"
+  fi
+}
+# review WINDOW WHAT PATTERN...: Orca's flat review reads the whole window
+# (keypad plus, twice) and says each PATTERN.
+review() {
+  local id=$1 what=$2 pattern
+  shift 2
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  settle
+  mark
+  twice KP_Add
+  for pattern in "$@"; do
+    hear "$what" "$pattern"
+  done
+}
+
 # press WINDOW WHAT PATTERN KEY: the window gets the focus and the key,
 # then hear PATTERN.
 press() {
@@ -173,6 +201,15 @@ third=$(title 2)
 first=$(literal "$first")
 second=$(literal "$second")
 third=$(literal "$third")
+
+# Orca's status-bar command (Insert and keypad Enter twice) looks through
+# the whole window, the hidden pages too: what it reads there it keeps as
+# not visible, and flat review below must still find it once it is shown.
+settle
+mark
+twice Insert+KP_Enter
+hear "the status bar" "."
+settle
 
 # The page tabs hold the focus after start-up; Ctrl+Tab turns them.
 press "$main" "the second tab" "^Keresés page tab" ctrl+Tab
@@ -232,6 +269,16 @@ running "$app" || fail "the program ended on the close request"
 press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
 hear "the row the navigator moved to" "^$(literal "$(title "$last")")"
 find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
+# A move in the list while the viewer is hidden tells Orca of its labels
+# and buttons; opened again, the viewer is read whole by flat review.
+press "$main" "the row before" "^$(literal "$(title $((last - 1)))")" Up
+press "$main" "Enter on the row before" "^ Találat: dialog $(poem $((last - 1)))$" Return
+viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
+note=$(sqlite3 "$work/Zelmor.db" "select coalesce(DATUM, '') from tbl_Data limit 1 offset $((last - 1))" | sed 's/ *$//')
+review "$viewer" "flat review of the viewer" "^$(literal "$(title $((last - 1)))")$" \
+  "^$(literal "${note:-Fotó Felolvas}")$" "^Első rekord Előző rekord Következő rekord Utolsó rekord$"
+press "$viewer" "leaving flat review" "^Leaving flat review" KP_Subtract
+press "$viewer" "closing the viewer again" "^Zelmor összes költeménye: frame" alt+F4
 
 # The introduction page by its menu (Alt+L, B): the focus goes to its first
 # link; Tab reaches the others in page order, Enter opens each (a stand-in
@@ -252,6 +299,10 @@ for link in "E-mail: " "https?://" "https?://" "https?://" "Android alkalmazáso
   [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$n" ] || fail "link $n opened nothing"
 done
 head -n 1 "$work/opened" | grep -q "^mailto:" || fail "the first link is not the mail: $(cat "$work/opened")"
+# Flat review reads the page, and its five links.
+review "$main" "flat review of the introduction" "^E-mail: olvaso@" "^Android alkalmazások - Google Play"
+[ "$(spoken | grep -cE "https?://")" -ge 3 ] || fail "flat review missed the web links: $(spoken | tr '\n' '|')"
+press "$main" "leaving flat review" "^Leaving flat review" KP_Subtract
 
 # The search page by its menu (Alt+L, K): the focus goes to the phrase box.
 press "$main" "the menu" "^Lexikon" alt+l
