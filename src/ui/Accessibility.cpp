@@ -2,6 +2,7 @@
 
 #include "Announcer.h"
 #include "LineEditAccessible.h"
+#include "MemoAccessible.h"
 #include "TDBGrid.h"
 #include "TDBGridAccessible.h"
 #include "TLabel.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -106,6 +108,8 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
         return new TDBGridAccessible(static_cast<TDBGrid *>(object));
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
+    if (className == QLatin1String("QPlainTextEdit"))
+        return new MemoAccessible(static_cast<QPlainTextEdit *>(object));
     if (className == QLatin1String("Announcer"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("QLabel") && object->property(CaptionProperty).isValid())

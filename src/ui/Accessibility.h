@@ -6,7 +6,8 @@ class QWidget;
 // What a screen reader is told about the program's own kinds of controls:
 // a link label is a link that can be activated, a panel is a panel and a
 // rule a separator (Qt calls any frame a "frame", which reads as a window),
-// and a one-line edit box answers every text query (LineEditAccessible.h).
+// a one-line edit box answers every text query (LineEditAccessible.h) and
+// the poem text tells words as the word command moves (MemoAccessible.h).
 namespace accessibility {
 
 // Installs the program's accessible kinds, for every window of the

@@ -3,10 +3,14 @@
 # hears the program under Xvfb while a scripted keyboard walk goes through
 # it as a blind user would: the window title, the page tabs, the grid with
 # its current row, Enter opening the viewer with the poem's title and date
-# note, reading on and navigator presses by pointer, Tab and Space, and
+# note, Ctrl+Right speaking each word it passes (the first one too),
+# reading on and navigator presses by pointer, Tab and Space, and
 # Alt+Right/End (each tells the poem it moves to, or that Next is
 # unavailable at the end, and Orca stays in the viewer) with the list
-# following them, the five links by Tab and Enter, the phrase box
+# following them, the viewer read whole by flat review after a move in
+# the list while it was hidden, the five links by Tab and Enter and the
+# introduction page read whole by flat review after Orca's status-bar
+# command had looked through it while hidden, the phrase box
 # with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
 # with its hit count read by Orca's flat review, and the exit question.
 # Each step asserts what Orca says, read from its debug log after the
@@ -226,6 +230,12 @@ press "$main" "the next row" "^$second" Down
 press "$main" "Enter on the grid" "^ Találat: dialog $(poem 1)$" Return
 viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
 hear "the viewer's text" "^Vers read only text"
+# The first Ctrl+Right from the text's start speaks the word it passes, and
+# so does the next.
+words=$(sqlite3 "$work/Zelmor.db" "select VERS from tbl_Data limit 1 offset 1" | tr -d '\r' | sed -n 1p)
+read -r word1 word2 _ <<<"$words"
+press "$viewer" "the first Ctrl+Right" "^$(literal "$word1")$" ctrl+Right
+press "$viewer" "the second Ctrl+Right" "^$(literal "$word2")$" ctrl+Right
 
 # The user reads on (Down: the lines after the title), then clicks the
 # navigator's Next (it takes no focus). The text's caret goes back to the
