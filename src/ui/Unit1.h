@@ -148,6 +148,8 @@ private:
     void buildSearchPage();             // Unit1Search.cpp
     void buildIntroPage();              // Unit1Intro.cpp
     void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
+    // Unit1Search.cpp: Label12's text, which also describes the phrase box.
+    void setHitLabel(const QString &text);
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes

@@ -12,7 +12,8 @@
 # introduction page read whole by flat review after Orca's status-bar
 # command had looked through it while hidden, the phrase box
 # with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
-# with its hit count read by Orca's flat review, and the exit question.
+# with its hit count spoken with the phrase box on the way back and read
+# by Orca's flat review, and the exit question.
 # Each step asserts what Orca says, read from its debug log after the
 # step's mark.
 #
@@ -332,10 +333,12 @@ running "$app" || fail "the program ended in the phrase box"
 # The start button: the list comes to the front, as long as the hits.
 press "$main" "the search" "^table with 23 rows 2 columns" space
 
-# Back on the search page, Orca's flat review reads the lines below the
-# phrase box (keypad 9, the next line) until the hit count's.
+# Back on the search page, Orca speaks the phrase box with its phrase, then
+# the hit count that describes it; its flat review reads the lines below
+# the phrase box (keypad 9, the next line) until the hit count's.
 press "$main" "the menu again" "^Lexikon" alt+l
 choose "the search page again" "^méh" k
+hear "the hit count with the phrase" "^Keresés eredménye /találat/: 23\.?$"
 press "$main" "flat review" "^méh" KP_Up
 for i in 1 2 3 4; do
   press "$main" "the next line" "." KP_Prior
