@@ -10,6 +10,12 @@
 //                     off it again, the viewer open.
 //   grid to last row: the current row walked from the first row to the
 //                     last one, one row at a time, painting as it goes.
+//   word command:     what a screen reader asks of the text at one
+//                     Ctrl+Right in the middle of the longest poem: the
+//                     words at the new and the old caret, their text and
+//                     the caret's line (the program's text interface
+//                     against Qt's own).
+#include "MemoAccessible.h"
 #include "TDBGrid.h"
 #include "TDBNavigator.h"
 #include "TDataSource.h"
@@ -21,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +37,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -235,6 +244,54 @@ void gridToLastRowBare(benchmark::State &state)
     benchmark::DoNotOptimize(view.currentIndex().row());
 }
 
+// The questions of one word command, the caret in the longest poem's middle
+// line, moved there by the word before.
+void askWordCommand(QAccessibleTextInterface *text, int caret, int before)
+{
+    int start = 0, end = 0, lineStart = 0, lineEnd = 0;
+    benchmark::DoNotOptimize(text->characterCount());
+    benchmark::DoNotOptimize(text->textAtOffset(caret, QAccessible::WordBoundary, &start, &end));
+    benchmark::DoNotOptimize(text->textAtOffset(before, QAccessible::WordBoundary, &start, &end));
+    benchmark::DoNotOptimize(text->text(before, caret));
+    benchmark::DoNotOptimize(
+        text->textAtOffset(caret, QAccessible::LineBoundary, &lineStart, &lineEnd));
+}
+
+// The longest poem in a bare memo, its caret on the middle line's second
+// word.
+int longestWithCaretInTheMiddle(BareMemo &bare)
+{
+    Collection &c = collection();
+    bare.memo->setPlainText(c.text(c.longest));
+    const QTextBlock middle = bare.memo->document()->findBlockByNumber(
+        bare.memo->document()->blockCount() / 2);
+    const int word = int(middle.text().indexOf(u' ')) + 1;
+    QTextCursor cursor(middle);
+    cursor.setPosition(middle.position() + word);
+    bare.memo->setTextCursor(cursor);
+    return cursor.position();
+}
+
+void wordCommandZelmor(benchmark::State &state)
+{
+    BareMemo bare;
+    const int caret = longestWithCaretInTheMiddle(bare);
+    MemoAccessible text(bare.memo);
+    for (auto _ : state)
+        askWordCommand(&text, caret, caret - 1);
+}
+
+void wordCommandBare(benchmark::State &state)
+{
+    BareMemo bare;
+    const int caret = longestWithCaretInTheMiddle(bare);
+    // Qt's own interface: nothing here installs the program's kinds.
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(bare.memo)->textInterface();
+    for (auto _ : state)
+        askWordCommand(text, caret, caret - 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -256,6 +313,10 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("grid to last row/bare", gridToLastRowBare)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("word command/zelmor", wordCommandZelmor)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("word command/bare", wordCommandBare)
+        ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

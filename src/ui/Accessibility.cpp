@@ -2,6 +2,7 @@
 
 #include "Announcer.h"
 #include "LineEditAccessible.h"
+#include "MemoAccessible.h"
 #include "TDBGrid.h"
 #include "TDBGridAccessible.h"
 #include "TLabel.h"
@@ -9,9 +10,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -104,6 +108,8 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
         return new TDBGridAccessible(static_cast<TDBGrid *>(object));
     if (className == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit *>(object));
+    if (className == QLatin1String("QPlainTextEdit"))
+        return new MemoAccessible(static_cast<QPlainTextEdit *>(object));
     if (className == QLatin1String("Announcer"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("QLabel") && object->property(CaptionProperty).isValid())
@@ -114,6 +120,39 @@ QAccessibleInterface *programKinds(const QString &className, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Separator);
     return nullptr;
 }
+
+// Forgets the accessible interfaces of a widget's controls when it is shown:
+// the next query makes new ones, at new AT-SPI paths that a client has not
+// cached, so it asks their states again. The control with the focus keeps
+// its own: a client follows it by its path.
+class ShowRefresher : public QObject
+{
+public:
+    explicit ShowRefresher(QWidget *watched) : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive())
+            refresh(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    static void refresh(QWidget *widget)
+    {
+        QList<QWidget *> controls = widget->findChildren<QWidget *>();
+        controls.prepend(widget);
+        for (QWidget *control : controls) {
+            if (control == QApplication::focusWidget())
+                continue;
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+};
 
 } // namespace
 
@@ -132,6 +171,11 @@ void markRule(QWidget *widget)
 void markCaption(QLabel *label, QWidget *of)
 {
     label->setProperty(CaptionProperty, QVariant::fromValue<QObject *>(of));
+}
+
+void refreshWhenShown(QWidget *widget)
+{
+    new ShowRefresher(widget);
 }
 
 } // namespace accessibility

@@ -157,6 +157,10 @@ void TForm1::buildFrame()
     PageControl1->addTab(TabSheet1, QStringLiteral("Lexikon"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Keresés"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Bemutatkozás"));
+    // A screen reader may meet these pages' texts while they are hidden (its
+    // status-bar command reads the whole window); shown, they must be seen.
+    accessibility::refreshWhenShown(TabSheet2);
+    accessibility::refreshWhenShown(TabSheet3);
     // A click on a tab gives the tabs the focus before the page changes, as
     // the platform's page control does; the focus rules of selectPage then
     // leave it there.

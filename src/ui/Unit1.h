@@ -153,6 +153,8 @@ private:
     enum PhraseAfter { KeepPhrase, ClearPhrase };
     void showStatement(const QString &text, PhraseAfter phrase); // Unit1Search.cpp: both buttons
     void colourIntroPage(); // Unit1Intro.cpp: from the scheme in force
+    // Unit1Search.cpp: Label12's text, which also describes the phrase box.
+    void setHitLabel(const QString &text);
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
     void shutdown();      // Unit1Exit.cpp: the shutdown steps after a Yes

@@ -151,6 +151,15 @@ void TForm1::buildSearchPage()
     connect(BitBtn2, &TBitBtn::clicked, this, &TForm1::BitBtn2Click);
 }
 
+// The hit count also describes the phrase box: a screen reader speaks it
+// after the phrase when the focus comes back to the box, while the label
+// itself is no tab stop (and only its own line in a flat review).
+void TForm1::setHitLabel(const QString &text)
+{
+    Label12->setText(text);
+    Edit1->setAccessibleDescription(Label11->text() + u' ' + text);
+}
+
 // Both buttons: the statement swap, the hit count and the list in front.
 // The wait cursor lives inside the try block: it is gone before the error
 // report shows. A failure skips the remaining steps, so the hit label keeps
@@ -166,7 +175,7 @@ void TForm1::showStatement(const QString &text, PhraseAfter phrase)
         statements::swap(*FDQuery1, text);
         if (phrase == ClearPhrase)
             Edit1->clear();
-        Label12->setText(QString::number(FDQuery1->recordCount()));
+        setHitLabel(QString::number(FDQuery1->recordCount()));
         selectPage(ListPage);
     } catch (const std::exception &error) {
         v_effects.showErrorReport(QString::fromUtf8(error.what()));

@@ -85,8 +85,8 @@ void TForm1::FormShow()
     try {
         Edit1->setText(QString());
         emit startupStepDone(7);
-        Label12->setText(QStringLiteral("0"));
-        Label12->setText(QString::number(FDQuery1->recordCount()));
+        setHitLabel(QStringLiteral("0"));
+        setHitLabel(QString::number(FDQuery1->recordCount()));
         emit startupStepDone(8);
         selectPage(ListPage);
         emit startupStepDone(9);

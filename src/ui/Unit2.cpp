@@ -128,6 +128,9 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     // them as the window's description when it opens (describePoem).
     accessibility::markCaption(Label1, Memo1);
     accessibility::markCaption(Label2, Memo1);
+    // Moves in the list while the viewer is hidden tell a screen reader of
+    // its labels and buttons; when it opens, they must be seen again.
+    accessibility::refreshWhenShown(this);
     v_announcer = new Announcer(this);
 
     // The navigator from the keyboard wherever the focus is.

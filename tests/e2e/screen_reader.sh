@@ -3,12 +3,17 @@
 # hears the program under Xvfb while a scripted keyboard walk goes through
 # it as a blind user would: the window title, the page tabs, the grid with
 # its current row, Enter opening the viewer with the poem's title and date
-# note, reading on and navigator presses by pointer, Tab and Space, and
+# note, Ctrl+Right speaking each word it passes (the first one too),
+# reading on and navigator presses by pointer, Tab and Space, and
 # Alt+Right/End (each tells the poem it moves to, or that Next is
 # unavailable at the end, and Orca stays in the viewer) with the list
-# following them, the five links by Tab and Enter, the phrase box
+# following them, the viewer read whole by flat review after a move in
+# the list while it was hidden, the five links by Tab and Enter and the
+# introduction page read whole by flat review after Orca's status-bar
+# command had looked through it while hidden, the phrase box
 # with Ctrl+Left and Ctrl+Right (the program stays responsive), the search
-# with its hit count read by Orca's flat review, and the exit question.
+# with its hit count spoken with the phrase box on the way back and read
+# by Orca's flat review, and the exit question.
 # Each step asserts what Orca says, read from its debug log after the
 # step's mark.
 #
@@ -72,10 +77,11 @@ line() {
 mark() {
   heard_from=$(stat -c %s "$log")
 }
-# spoken: the utterances since the mark, one a line.
+# spoken: the utterances since the mark, one a line (a flat review's have
+# no voice settings after them).
 spoken() {
   tail -c +$((heard_from + 1)) "$log" |
-    sed -n -E "s/^.* - SPEECH OUTPUT: '(.*)' ?\[?\{.*$/\1/p"
+    sed -n -E "s/^.* - SPEECH OUTPUT: '(.*)' ?(\[?\{.*|None)$/\1/p"
 }
 # hear WHAT PATTERN [SECONDS]: waits until Orca has said something matching
 # PATTERN (grep -E) since the mark; fails with what it did say.
@@ -123,6 +129,33 @@ key() {
     xdotool key --clearmodifiers "$1"
   fi
 }
+# twice KEY: KEY pressed twice in a row, as Orca's double commands want,
+# with Orca's modifier (Insert) held if KEY starts with "Insert+".
+twice() {
+  local k=${1#Insert+}
+  if [ "$k" != "$1" ]; then
+    xdotool keydown --clearmodifiers Insert
+    settle
+    xdotool key --delay 80 "$k" "$k"
+    xdotool keyup Insert
+  else
+    xdotool key --clearmodifiers --delay 80 "$k" "$k"
+  fi
+}
+# review WINDOW WHAT PATTERN...: Orca's flat review reads the whole window
+# (keypad plus, twice) and says each PATTERN.
+review() {
+  local id=$1 what=$2 pattern
+  shift 2
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  settle
+  mark
+  twice KP_Add
+  for pattern in "$@"; do
+    hear "$what" "$pattern"
+  done
+}
+
 # press WINDOW WHAT PATTERN KEY: the window gets the focus and the key,
 # then hear PATTERN.
 press() {
@@ -176,6 +209,15 @@ first=$(literal "$first")
 second=$(literal "$second")
 third=$(literal "$third")
 
+# Orca's status-bar command (Insert and keypad Enter twice) looks through
+# the whole window, the hidden pages too: what it reads there it keeps as
+# not visible, and flat review below must still find it once it is shown.
+settle
+mark
+twice Insert+KP_Enter
+hear "the status bar" "."
+settle
+
 # The page tabs hold the focus after start-up; Ctrl+Tab turns them.
 press "$main" "the second tab" "^Keresés page tab" ctrl+Tab
 press "$main" "the third tab" "^Bemutatkozás page tab" ctrl+Tab
@@ -191,6 +233,12 @@ press "$main" "the next row" "^$second" Down
 press "$main" "Enter on the grid" "^ Találat: dialog $(poem 1)$" Return
 viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
 hear "the viewer's text" "^Vers read only text"
+# The first Ctrl+Right from the text's start speaks the word it passes, and
+# so does the next.
+words=$(sqlite3 "$work/Zelmor.db" "select VERS from tbl_Data limit 1 offset 1" | tr -d '\r' | sed -n 1p)
+read -r word1 word2 _ <<<"$words"
+press "$viewer" "the first Ctrl+Right" "^$(literal "$word1")$" ctrl+Right
+press "$viewer" "the second Ctrl+Right" "^$(literal "$word2")$" ctrl+Right
 
 # The user reads on (Down: the lines after the title), then clicks the
 # navigator's Next (it takes no focus). The text's caret goes back to the
@@ -234,6 +282,16 @@ running "$app" || fail "the program ended on the close request"
 press "$viewer" "closing the viewer" "^Zelmor összes költeménye: frame" alt+F4
 hear "the row the navigator moved to" "^$(literal "$(title "$last")")"
 find_window "$app" " Találat:" 1 >/dev/null && fail "the viewer is still open"
+# A move in the list while the viewer is hidden tells Orca of its labels
+# and buttons; opened again, the viewer is read whole by flat review.
+press "$main" "the row before" "^$(literal "$(title $((last - 1)))")" Up
+press "$main" "Enter on the row before" "^ Találat: dialog $(poem $((last - 1)))$" Return
+viewer=$(find_window "$app" " Találat:" $((10 * factor))) || fail "no viewer after Enter"
+note=$(sqlite3 "$work/Zelmor.db" "select coalesce(DATUM, '') from tbl_Data limit 1 offset $((last - 1))" | sed 's/ *$//')
+review "$viewer" "flat review of the viewer" "^$(literal "$(title $((last - 1)))")$" \
+  "^$(literal "${note:-Fotó Felolvas}")$" "^Első rekord Előző rekord Következő rekord Utolsó rekord$"
+press "$viewer" "leaving flat review" "^Leaving flat review" KP_Subtract
+press "$viewer" "closing the viewer again" "^Zelmor összes költeménye: frame" alt+F4
 
 # The introduction page by its menu (Alt+L, B): the focus goes to its first
 # link; Tab reaches the others in page order, Enter opens each (a stand-in
@@ -254,6 +312,10 @@ for link in "E-mail: " "https?://" "https?://" "https?://" "Android alkalmazáso
   [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$n" ] || fail "link $n opened nothing"
 done
 head -n 1 "$work/opened" | grep -q "^mailto:" || fail "the first link is not the mail: $(cat "$work/opened")"
+# Flat review reads the page, and its five links.
+review "$main" "flat review of the introduction" "^E-mail: olvaso@" "^Android alkalmazások - Google Play"
+[ "$(spoken | grep -cE "https?://")" -ge 3 ] || fail "flat review missed the web links: $(spoken | tr '\n' '|')"
+press "$main" "leaving flat review" "^Leaving flat review" KP_Subtract
 
 # The search page by its menu (Alt+L, K): the focus goes to the phrase box.
 press "$main" "the menu" "^Lexikon" alt+l
@@ -273,10 +335,12 @@ running "$app" || fail "the program ended in the phrase box"
 # The start button: the list comes to the front, as long as the hits.
 press "$main" "the search" "^table with 23 rows 2 columns" space
 
-# Back on the search page, Orca's flat review reads the lines below the
-# phrase box (keypad 9, the next line) until the hit count's.
+# Back on the search page, Orca speaks the phrase box with its phrase, then
+# the hit count that describes it; its flat review reads the lines below
+# the phrase box (keypad 9, the next line) until the hit count's.
 press "$main" "the menu again" "^Lexikon" alt+l
 choose "the search page again" "^méh" k
+hear "the hit count with the phrase" "^Keresés eredménye /találat/: 23\.?$"
 press "$main" "flat review" "^méh" KP_Up
 for i in 1 2 3 4; do
   press "$main" "the next line" "." KP_Prior

@@ -147,6 +147,9 @@ private slots:
         f.selectPage(1);
         QCOMPARE(f.Edit1->text(), phrase);
         QCOMPARE(f.Label12->text(), QString::number(hits));
+        // A screen reader hears the count with the phrase box, after the phrase.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Edit1)->text(QAccessible::Description),
+                 QStringLiteral("Keresés eredménye /találat/: %1").arg(hits));
     }
 
     void resetBringsBackAllPoems()
@@ -165,6 +168,8 @@ private slots:
         QVERIFY(m_effects.seen.empty());
         QCOMPARE(f.Edit1->text(), QString());
         QCOMPARE(f.Label12->text(), QStringLiteral("406"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.Edit1)->text(QAccessible::Description),
+                 QStringLiteral("Keresés eredménye /találat/: 406"));
         QCOMPARE(f.FDQuery1->sql(), statements::listAll());
         QCOMPARE(f.FDQuery1->recNo(), 0);
         QCOMPARE(f.FDQuery1->fieldByName(QStringLiteral("AZ")).toLongLong(), 3178);
@@ -371,8 +376,9 @@ private slots:
         QCOMPARE(w->toolTip(), QString());
     }
 
-    // Screen readers: the phrase box is named by the label above it; the hit
-    // label keeps the number as its name and is labelled by Label11.
+    // Screen readers: the phrase box is named by the label above it and
+    // described by the hit count; the hit label keeps the number as its name
+    // and is labelled by Label11.
     void accessibleNames()
     {
         TForm1 &f = *m_forms->form1;
@@ -380,6 +386,8 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Keresendő kifejezés:"));
         QCOMPARE(labelsOf(edit), QStringList{QStringLiteral("Keresendő kifejezés:")});
+        QCOMPARE(edit->text(QAccessible::Description),
+                 QStringLiteral("Keresés eredménye /találat/: 406"));
 
         QAccessibleInterface *count = QAccessible::queryAccessibleInterface(f.Label12);
         QVERIFY(count);

@@ -187,6 +187,78 @@ private slots:
         QCOMPARE(gotEnd, end);
     }
 
+    // The poem text, read by words as the word command moves: a word runs to
+    // the next one's start (blanks, and the line break, with it), so the
+    // first Ctrl+Right from "JUHÁSZ" to 7 passes "JUHÁSZ ", where Qt's own
+    // interface ended the word at 6 and the reader found none to say.
+    void memoPieces_data()
+    {
+        QTest::addColumn<QAccessible::TextBoundaryType>("type");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+
+        // "JUHÁSZ legény,\n\nszép a rét" : 0-5 JUHÁSZ, 7-13 legény and its
+        // comma, 14 and 15 the line breaks, 16 szép, 21 a, 23-25 rét, 26 the end.
+        const int at = int(Which::At), before = int(Which::Before), after = int(Which::After);
+        const auto word = QAccessible::WordBoundary;
+        QTest::newRow("first word with its blank")
+            << word << at << 0 << QStringLiteral("JUHÁSZ ") << 0 << 7;
+        QTest::newRow("the word the first Ctrl+Right passes")
+            << word << before << 7 << QStringLiteral("JUHÁSZ ") << 0 << 7;
+        QTest::newRow("last word of a line with its comma and break")
+            << word << at << 7 << QStringLiteral("legény,\n") << 7 << 15;
+        QTest::newRow("an empty line") << word << at << 15 << QStringLiteral("\n") << 15 << 16;
+        QTest::newRow("word after a line's last one")
+            << word << after << 10 << QStringLiteral("\n") << 15 << 16;
+        QTest::newRow("word before a line's first one")
+            << word << before << 16 << QStringLiteral("\n") << 15 << 16;
+        QTest::newRow("last word at the end")
+            << word << at << 26 << QStringLiteral("rét") << 23 << 26;
+        QTest::newRow("word at -2, the caret")
+            << word << at << -2 << QStringLiteral("szép ") << 16 << 21;
+        QTest::newRow("word after the end") << word << after << 26 << QString() << 26 << 26;
+        QTest::newRow("word before the start") << word << before << 3 << QString() << 3 << 3;
+        QTest::newRow("past the end") << word << at << 27 << QString() << -1 << -1;
+        QTest::newRow("accented character")
+            << QAccessible::CharBoundary << at << 3 << QStringLiteral("Á") << 3 << 4;
+        QTest::newRow("character at the end")
+            << QAccessible::CharBoundary << at << 26 << QString() << 26 << 26;
+        QTest::newRow("character before the end")
+            << QAccessible::CharBoundary << before << 26 << QStringLiteral("t") << 25 << 26;
+        QTest::newRow("the caret's line")
+            << QAccessible::LineBoundary << at << -2 << QStringLiteral("szép a rét") << 16 << 26;
+        QTest::newRow("line after an empty one")
+            << QAccessible::LineBoundary << after << 15 << QStringLiteral("szép a rét") << 16 << 26;
+    }
+
+    void memoPieces()
+    {
+        QFETCH(QAccessible::TextBoundaryType, type);
+        QFETCH(int, which);
+        QFETCH(int, offset);
+        QFETCH(QString, piece);
+        QFETCH(int, start);
+        QFETCH(int, end);
+
+        QPlainTextEdit *memo = m_forms->form2->Memo1;
+        memo->setPlainText(QStringLiteral("JUHÁSZ legény,\n\nszép a rét"));
+        QTextCursor caret = memo->textCursor();
+        caret.setPosition(19);
+        memo->setTextCursor(caret);
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(memo);
+        QVERIFY(text && text->textInterface());
+        QCOMPARE(text->textInterface()->characterCount(), 26);
+        int gotStart = -9, gotEnd = -9;
+        HangGuard guard(std::chrono::seconds(60));
+        QCOMPARE(ask(guard, text->textInterface(), Which(which), offset, type, &gotStart, &gotEnd),
+                 piece);
+        QCOMPARE(gotStart, start);
+        QCOMPARE(gotEnd, end);
+    }
+
     // Every query a reader can make, on every text control of both windows:
     // each returns, and what it returns is the text between its bounds.
     void everyQueryAnswers_data()
@@ -197,6 +269,8 @@ private slots:
         QTest::newRow("long phrase")
             << QStringLiteral("A méh a virágon ül, zümmög; száll tovább?  Ő is. Ünnep!\t")
                    .repeated(8);
+        QTest::newRow("lines, an empty one among them")
+            << QStringLiteral("JUHÁSZ legény,\n\nszép a rét  \nvége.\n");
     }
 
     void everyQueryAnswers()
