@@ -163,14 +163,20 @@ send_keys() {
 
 # assert_program_icon ID WHAT: the window gives the window manager the
 # program's icon in all its sizes (_NET_WM_ICON; the largest needs xprop's
-# length raised). Under Wine (ZELMOR_EXE set) a window has the two sizes
-# Windows gives it, the system's large and small icons, 32 and 16 px.
+# length raised). The sizes past a title bar's and a taskbar's follow the
+# first picture, so they are waited for (10 s). Under Wine (ZELMOR_EXE set)
+# a window has the two sizes Windows gives it, the system's large and small
+# icons, 32 and 16 px.
 assert_program_icon() {
-  local sizes want="16x16 32x32 48x48 64x64 128x128 256x256 "
+  local sizes want="16x16 32x32 48x48 64x64 128x128 256x256 " i
   [ -n "${ZELMOR_EXE:-}" ] && want="16x16 32x32 "
-  sizes=$(xprop -len 1000000 -id "$1" _NET_WM_ICON \
-    | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
-  [ "$sizes" = "$want" ] || fail "$2 gives the icon sizes '$sizes'"
+  for i in $(seq 100); do
+    sizes=$(xprop -len 1000000 -id "$1" _NET_WM_ICON \
+      | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+    [ "$sizes" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$2 gives the icon sizes '$sizes'"
 }
 
 # close_window ID: asks the window to close, as a window manager's close
