@@ -1,5 +1,7 @@
 #include "ProgramStyle.h"
 
+#include "TApplication.h"
+
 #include <QFrame>
 #include <QIconEngine>
 #include <QImage>
@@ -63,21 +65,6 @@ private:
     std::optional<QIcon> m_icon;
 };
 
-double luminance(const QColor &colour)
-{
-    auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
-           + 0.0722 * channel(colour.blueF());
-}
-
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 bool wholeScale(qreal scale)
 {
     return scale == std::floor(scale);
@@ -132,11 +119,12 @@ QColor ProgramStyle::focusMarkColour(const QPalette &palette, const QColor &back
     for (QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::HighlightedText, QPalette::Text}) {
         const QColor candidate = palette.color(role);
-        if (contrastRatio(candidate, ground) >= 3.0)
+        if (TApplication::contrast(candidate, ground) >= 3.0)
             return candidate;
     }
-    return contrastRatio(Qt::black, ground) >= contrastRatio(Qt::white, ground) ? QColor(Qt::black)
-                                                                                : QColor(Qt::white);
+    return TApplication::contrast(Qt::black, ground) >= TApplication::contrast(Qt::white, ground)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
 }
 
 void ProgramStyle::drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *painter) const
