@@ -1,9 +1,10 @@
 #include "TBitBtn.h"
 
+#include "DevicePixels.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -15,22 +16,14 @@ namespace {
 // does not have. A smooth scale would blur a 16-pixel drawing into mud.
 void drawCrisp(QPainter &p, QPointF at, const QImage &image)
 {
-    const qreal scale = p.device()->devicePixelRatioF();
+    const qreal scale = devicepixels::scale(&p);
     if (scale == 1.0) {
         p.drawImage(at.toPoint(), image);
         return;
     }
-    const int side = qRound(image.width() * scale);
-    QImage blocks = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    blocks.setDevicePixelRatio(scale);
     // On a device pixel: a glyph drawn between two would be resampled.
-    const QTransform &t = p.deviceTransform();
-    const QPointF device = t.map(at);
-    const QPointF snapped(std::round(device.x()), std::round(device.y()));
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(t.inverted().map(snapped), blocks);
-    p.restore();
+    devicepixels::drawBlocks(
+        &p, image, QRect(devicepixels::nearest(&p, at), devicepixels::size(image.size(), scale)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TDBNavigator.h"
 
+#include "DevicePixels.h"
 #include "Hint.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
@@ -50,8 +51,8 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        const qreal scale = painter->device()->devicePixelRatioF();
-        QPixmap pm = pixmap(rect.size() * scale, mode, state);
+        const qreal scale = devicepixels::scale(painter);
+        QPixmap pm = pixmap(devicepixels::size(rect.size(), scale), mode, state);
         pm.setDevicePixelRatio(scale);
         painter->drawPixmap(rect.topLeft(), pm);
     }

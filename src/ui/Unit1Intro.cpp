@@ -5,7 +5,7 @@
 #include "Effects.h"
 #include "Hint.h"
 #include "Platform.h"
-#include "TApplication.h"
+#include "ProgramPalette.h"
 #include "TLabel.h"
 #include "TahomaFont.h"
 
@@ -118,14 +118,15 @@ void TForm1::buildIntroPage()
 void TForm1::colourIntroPage()
 {
     const QPalette &face = palette(); // the page's, which the frame's children inherit
-    const bool high = TApplication::highContrast();
+    const bool high = ProgramPalette::highContrast();
     const QColor text = face.color(QPalette::WindowText);
     // Under a high-contrast scheme a colour of its that is too faint for the
     // page's texts (GNOME's link colours are 3.4 : 1 and 5.4 : 1, its inverse
     // highlight 1.3 : 1) gives way to its text colour.
     auto legible = [&](const QColor &colour) {
-        return high && TApplication::contrast(colour, face.color(QPalette::Window)) < 7.0 ? text
-                                                                                          : colour;
+        return high && ProgramPalette::contrast(colour, face.color(QPalette::Window)) < 7.0
+                   ? text
+                   : colour;
     };
     // The system's hyperlink colour where it has one (Qt's link colour on
     // Windows is a fixed blue). Elsewhere the classic light link blue: a

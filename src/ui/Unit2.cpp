@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "AccentHeight.h"
 #include "Accessibility.h"
 #include "Announcer.h"
 #include "FrameCentring.h"
@@ -28,8 +29,7 @@ namespace {
 void makeAccentRoom(QLabel *label)
 {
     const QFontMetrics metrics(label->font());
-    const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ"));
-    const int room = qMax(0, -capitals.top() - metrics.ascent() + 1); // one clear row
+    const int room = qMax(0, accentHeight(metrics) - metrics.ascent() + 1); // one clear row
     const int missing = qMax(0, room + metrics.height() - label->height());
     QRect box = label->geometry();
     box.setTop(box.top() - missing);

@@ -9,6 +9,7 @@
 #include "Glyph.h"
 #include "Hint.h"
 #include "HintTracker.h"
+#include "ProgramPalette.h"
 #include "ProgramStyle.h"
 #include "TBitBtn.h"
 #include "TDBGrid.h"
@@ -442,7 +443,7 @@ private slots:
             Running r;
             if (!atStart)
                 QApplication::setPalette(::darkPalette());
-            QVERIFY(!TApplication::isDark(QApplication::palette()));
+            QVERIFY(!ProgramPalette::isDark(QApplication::palette()));
 
             struct Text
             {
@@ -511,8 +512,8 @@ private slots:
     void highContrastPalettes()
     {
         QFETCH(bool, inverse);
-        const QPalette high = TApplication::highContrastPalette(inverse);
-        QCOMPARE(TApplication::isDark(high), inverse);
+        const QPalette high = ProgramPalette::highContrastPalette(inverse);
+        QCOMPARE(ProgramPalette::isDark(high), inverse);
         const QList<std::pair<QPalette::ColorRole, QPalette::ColorRole>> pairs{
             {QPalette::WindowText, QPalette::Window},
             {QPalette::ButtonText, QPalette::Button},
@@ -521,8 +522,8 @@ private slots:
             {QPalette::ToolTipText, QPalette::ToolTipBase}};
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             for (const auto &[text, ground] : pairs) {
-                const double ratio = TApplication::contrast(high.color(group, text),
-                                                            high.color(group, ground));
+                const double ratio = ProgramPalette::contrast(high.color(group, text),
+                                                              high.color(group, ground));
                 QVERIFY2(
                     ratio >= 7.0,
                     qPrintable(
@@ -590,23 +591,23 @@ private slots:
         };
         const QColor teal(0, 128, 128);
         Running r;
-        QVERIFY(!TApplication::highContrast());
+        QVERIFY(!ProgramPalette::highContrast());
         QCOMPARE(r.form.Label3->palette().color(QPalette::WindowText), teal);
 
         write(settings);
         QTRY_VERIFY_WITH_TIMEOUT(r.form.Label3->palette().color(QPalette::WindowText) != teal,
                                  10000);
-        QVERIFY(TApplication::highContrast());
-        QCOMPARE(TApplication::isDark(QApplication::palette()), dark);
-        QCOMPARE(TApplication::isDark(r.form.palette()), dark);
+        QVERIFY(ProgramPalette::highContrast());
+        QCOMPARE(ProgramPalette::isDark(QApplication::palette()), dark);
+        QCOMPARE(ProgramPalette::isDark(r.form.palette()), dark);
         const QStringList faint = fainterThan(r, 7.0);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1String("; "))));
 
         write(QStringLiteral("[org/gnome/desktop/interface]\ngtk-theme='Adwaita'\n"));
         QTRY_COMPARE_WITH_TIMEOUT(r.form.Label3->palette().color(QPalette::WindowText), teal,
                                   10000);
-        QVERIFY(!TApplication::highContrast());
-        QVERIFY(!TApplication::isDark(QApplication::palette()));
+        QVERIFY(!ProgramPalette::highContrast());
+        QVERIFY(!ProgramPalette::isDark(QApplication::palette()));
         QCOMPARE(r.form.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Button));
     }
@@ -619,8 +620,8 @@ private slots:
         QSKIP("on Windows the selection is the system's, as the user's scheme has it");
 #endif
         const QPalette palette = QApplication::palette();
-        QVERIFY(TApplication::contrast(palette.color(QPalette::HighlightedText),
-                                       palette.color(QPalette::Highlight))
+        QVERIFY(ProgramPalette::contrast(palette.color(QPalette::HighlightedText),
+                                         palette.color(QPalette::Highlight))
                 >= 4.5);
         Running r;
         r.form.DBGrid1->setFocus();
@@ -706,8 +707,8 @@ private slots:
     {
         QTest::addColumn<QPalette>("palette");
         QTest::addColumn<QColor>("ground");
-        const QPalette light = TApplication::lightPalette();
-        const QPalette inverse = TApplication::highContrastPalette(true);
+        const QPalette light = ProgramPalette::lightPalette();
+        const QPalette inverse = ProgramPalette::highContrastPalette(true);
         QTest::newRow("light face") << light << QColor();
         QTest::newRow("light selected cell") << light << light.color(QPalette::Highlight);
         QTest::newRow("inverse face") << inverse << QColor();
@@ -722,7 +723,7 @@ private slots:
         QFETCH(QColor, ground);
         const QColor under = ground.isValid() ? ground : palette.color(QPalette::Window);
         const QColor mark = ProgramStyle::focusMarkColour(palette, ground);
-        QVERIFY2(TApplication::contrast(mark, under) >= 3.0,
+        QVERIFY2(ProgramPalette::contrast(mark, under) >= 3.0,
                  qPrintable(mark.name() + QStringLiteral(" on ") + under.name()));
     }
 

@@ -17,10 +17,10 @@
 #include "Accessibility.h"
 #include "Announcer.h"
 #include "Hint.h"
-#include "TApplication.h"
 #include "TBindSourceDB.h"
 #include "TBitBtn.h"
 #include "TDBNavigator.h"
+#include "TahomaFont.h"
 #include "Unit2.h"
 #include "ViewerFixture.h"
 
@@ -131,7 +131,7 @@ private slots:
     void initTestCase()
     {
         // The program's own font where it is installed, as at run time.
-        TApplication::registerTahoma();
+        registerTahoma();
         accessibility::install();
     }
 

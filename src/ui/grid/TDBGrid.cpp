@@ -1,5 +1,6 @@
 #include "TDBGrid.h"
 
+#include "AccentHeight.h"
 #include "ClickRouter.h"
 #include "TDBGridDelegate.h"
 #include "TDBGridIndicator.h"
@@ -24,8 +25,7 @@ namespace {
 int lineHeight(const QFont &font)
 {
     const QFontMetrics metrics(font);
-    const int top = metrics.tightBoundingRect(QStringLiteral("ÉÁŐŰ")).top();
-    return qMax(metrics.height(), metrics.descent() - top);
+    return qMax(metrics.height(), metrics.descent() + accentHeight(metrics));
 }
 
 constexpr int WheelStep = 120; // one notch of an ordinary wheel

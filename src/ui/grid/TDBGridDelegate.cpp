@@ -1,12 +1,10 @@
 #include "TDBGridDelegate.h"
 
+#include "DevicePixels.h"
+
 #include <QApplication>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -23,16 +21,13 @@ struct DeviceCell
 
 DeviceCell onDevicePixels(const QPainter *painter, const QRect &rect)
 {
-    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QTransform toDevice = painter->deviceTransform();
+    const QTransform &toDevice = painter->deviceTransform();
     if (!toDevice.isAffine() || toDevice.isRotating())
         return {QRectF(rect), QSizeF(1, 1)};
-    const QRectF exact = toDevice.mapRect(QRectF(rect));
-    const QRectF whole(QPointF(std::round(exact.left()), std::round(exact.top())),
-                       QPointF(std::round(exact.right()), std::round(exact.bottom())));
-    const qreal line = std::max<qreal>(1.0, std::floor(scale)) / scale;
-    const QRectF back = toDevice.inverted().mapRect(whole);
-    return {back, QSizeF(line, line)};
+    const qreal scale = devicepixels::scale(painter);
+    const qreal line = devicepixels::lineWidth(scale) / scale;
+    return {devicepixels::toLogical(painter, devicepixels::covered(painter, rect)),
+            QSizeF(line, line)};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "TDBGridModel.h"
 
-#include "TApplication.h"
+#include "ProgramPalette.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
 
@@ -96,7 +96,7 @@ QVariant TDBGridModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         // The design's blue, made for a light face; the scheme's text colour
         // (the delegate's default) under a high-contrast one.
-        if (TApplication::highContrast())
+        if (ProgramPalette::highContrast())
             return {};
         return QColor(Qt::blue);
     default:

@@ -23,6 +23,11 @@ class QLabel;
 // serif face.
 QFont tahoma(int pixelSize, bool bold = false, bool italic = false);
 
+// On Linux, registers the metric-compatible regular Tahoma of Debian's
+// fonts-wine (not its bold file); false when it is not installed (the
+// system sans is used then), and on Windows, whose own Tahoma serves.
+bool registerTahoma();
+
 // A one-line label whose text is wider than its box in the face the system
 // gave (a stand-in for Tahoma, or Tahoma under other metrics) has its font
 // narrowed just enough to fit, instead of being cut. A text that fits keeps

@@ -1,5 +1,6 @@
 #include "TahomaFont.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -63,6 +64,22 @@ QFont tahoma(int pixelSize, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+bool registerTahoma()
+{
+#ifdef Q_OS_LINUX
+    // The regular face only: Wine's tahomabd.ttf draws the regular strokes
+    // at bold widths, so bold text would look lighter than regular text.
+    // Bold takes a stand-in instead (see tahoma() above).
+    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+#else
+    // Windows has Tahoma of its own, regular and bold. There the Linux path
+    // names a folder at the root of the current drive, which any user may
+    // make: a font put there by somebody else must never be loaded.
+    return false;
+#endif
 }
 
 void fitTextToBox(QLabel *label)

@@ -1,6 +1,7 @@
 #include "ProgramStyle.h"
 
-#include "TApplication.h"
+#include "DevicePixels.h"
+#include "ProgramPalette.h"
 
 #include <QFrame>
 #include <QIconEngine>
@@ -11,8 +12,6 @@
 #include <QStyleOption>
 #include <QWidget>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -65,11 +64,6 @@ private:
     std::optional<QIcon> m_icon;
 };
 
-bool wholeScale(qreal scale)
-{
-    return scale == std::floor(scale);
-}
-
 } // namespace
 
 ProgramStyle::ProgramStyle(const QString &key) : QProxyStyle(key)
@@ -119,10 +113,11 @@ QColor ProgramStyle::focusMarkColour(const QPalette &palette, const QColor &back
     for (QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::HighlightedText, QPalette::Text}) {
         const QColor candidate = palette.color(role);
-        if (TApplication::contrast(candidate, ground) >= 3.0)
+        if (ProgramPalette::contrast(candidate, ground) >= 3.0)
             return candidate;
     }
-    return TApplication::contrast(Qt::black, ground) >= TApplication::contrast(Qt::white, ground)
+    return ProgramPalette::contrast(Qt::black, ground)
+                   >= ProgramPalette::contrast(Qt::white, ground)
                ? QColor(Qt::black)
                : QColor(Qt::white);
 }
@@ -134,10 +129,10 @@ void ProgramStyle::drawFocusMark(const QStyleOptionFocusRect &focus, QPainter *p
     // tint of the highlight (1.8 : 1 on the face).
     if (focus.rect.isEmpty())
         return;
-    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const qreal scale = devicepixels::scale(painter);
     QPen pen(focusMarkColour(focus.palette, focus.backgroundColor));
     pen.setCosmetic(true);
-    pen.setWidthF(std::max<qreal>(1.0, std::floor(scale)));
+    pen.setWidthF(devicepixels::lineWidth(scale));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(pen);
@@ -151,8 +146,8 @@ void ProgramStyle::drawInWholePixels(
     const QStyleOptionFrame &option, QPainter *painter,
     const std::function<void(QPainter *, const QStyleOption *)> &draw) const
 {
-    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (wholeScale(scale) || option.rect.isEmpty() || !painter->transform().isAffine()) {
+    const qreal scale = devicepixels::scale(painter);
+    if (devicepixels::whole(scale) || option.rect.isEmpty() || !painter->transform().isAffine()) {
         draw(painter, &option);
         return;
     }
@@ -169,24 +164,16 @@ void ProgramStyle::drawInWholePixels(
         QPainter p(&unscaled);
         draw(&p, &atOrigin);
     }
-    // Each logical pixel onto the device pixel it covers most, measured
-    // where the widget lies in the window: a widget at a fractional device
-    // offset would otherwise have its right and bottom lines drawn one
-    // device pixel inwards, where its children's boxes reach and cover them.
-    const QTransform toDevice = painter->deviceTransform();
-    const QRectF exact = toDevice.mapRect(QRectF(option.rect));
-    const QPoint first(qRound(exact.left()), qRound(exact.top()));
-    const QSize size(qRound(exact.right()) - first.x(), qRound(exact.bottom()) - first.y());
-    if (size.isEmpty()) {
+    // Measured where the widget lies in the window: a widget at a fractional
+    // device offset would otherwise have its right and bottom lines drawn
+    // one device pixel inwards, where its children's boxes reach and cover
+    // them.
+    const QRect device = devicepixels::covered(painter, option.rect);
+    if (device.isEmpty()) {
         draw(painter, &option);
         return;
     }
-    QImage blocks = unscaled.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    blocks.setDevicePixelRatio(scale);
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(toDevice.inverted().map(QPointF(first)), blocks);
-    painter->restore();
+    devicepixels::drawBlocks(painter, unscaled, device);
 }
 
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption *option,
