@@ -163,10 +163,10 @@ void TForm1::changeEvent(QEvent *event)
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::openLink(const TLabel *label)
+void TForm1::openLink(TLabel *TForm1::*label)
 {
     for (const Link &link : Links) {
-        if (this->*link.label == label)
+        if (link.label == label)
             v_effects.openUrl(link.target);
     }
 }

@@ -64,6 +64,9 @@ inline void showStarted(TForm1 &form)
     form.activateWindow();
     requireFixture(QTest::qWaitForWindowActive(&form),
                    QStringLiteral("the window never became active"));
+    // What follows the first picture, made now rather than on a later turn
+    // of the event loop.
+    form.makeHiddenParts();
 }
 
 // Records the windows' effects instead of making them (see RecordedEffects)

@@ -39,15 +39,20 @@
 
 namespace {
 
+// Shows `form` started, and gives its viewer, made by then.
+TForm2 &startedViewer(TForm1 &form)
+{
+    showStarted(form);
+    return *form.Form2;
+}
+
 // A started program, its main window visible and active.
 struct Running
 {
     WorkFolder dir;
     BoxRecorder boxes;
     TForm1 form{boxes};
-    TForm2 &viewer = *form.Form2;
-
-    Running() { showStarted(form); }
+    TForm2 &viewer = startedViewer(form);
 };
 
 // The picture of a window at the screen's scale, as the screen shows it.

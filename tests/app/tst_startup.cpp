@@ -7,6 +7,7 @@
 #include "SystemEffects.h"
 #include "TDBGrid.h"
 #include "TFDQuery.h"
+#include "TLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,6 +94,7 @@ void StartupTest::normalStart()
     QVERIFY(boxes.reports.isEmpty());
 
     QCOMPARE(form1.v_prdir, QDir::toNativeSeparators(QDir::currentPath()));
+    form1.makeHiddenParts(); // the search page, as it is when first seen
     QCOMPARE(form1.Edit1->text(), QString());
     QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
     QVERIFY(form1.FDQuery1->active());
@@ -257,7 +259,8 @@ void StartupTest::failingStep()
         QVERIFY(form1.windowHandle() == nullptr || !form1.windowHandle()->isVisible());
         QCOMPARE(boxes.questions, 0);
         QVERIFY(boxes.reports.isEmpty());
-        // No later step ran.
+        // No later step ran: the search page, made now, is as the layout left it.
+        form1.makeHiddenParts();
         QCOMPARE(form1.Edit1->text(), QStringLiteral("Edit1"));
         QCOMPARE(form1.Label12->text(), QStringLiteral("0"));
         QCOMPARE(form1.PageControl1->currentIndex(), 2);
@@ -364,6 +367,10 @@ void StartupTest::laterStepErrorGoesToReport()
     QCOMPARE(boxes.reports, QStringList{QStringLiteral("not authorized")});
     QVERIFY(form1.startedUp());
     QVERIFY(form1.isVisible());
+    // The page the layout left in front is seen, whole.
+    QVERIFY(form1.Label1 && form1.Label1->isVisible());
+    QCOMPARE(form1.Label1->text(), QStringLiteral("Zelmor összes költeménye"));
+    form1.makeHiddenParts();
     QCOMPARE(form1.Edit1->text(), QString());             // step 7 ran
     QCOMPARE(form1.Label12->text(), QStringLiteral("0")); // step 8 failed at the count
     QCOMPARE(form1.PageControl1->currentIndex(), 2);      // step 9 did not run
