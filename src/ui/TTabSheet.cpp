@@ -2,7 +2,8 @@
 
 #include <utility>
 
-TTabSheet::TTabSheet(QWidget *parent) : QWidget(parent) { }
+TTabSheet::TTabSheet(QWidget *parent) : QWidget(parent)
+{}
 
 void TTabSheet::makeWhenShown(std::function<void()> make)
 {

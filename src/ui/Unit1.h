@@ -155,10 +155,10 @@ protected:
 
 private:
     void buildFrame();
-    void setFramePalette();             // the button face as the window's
-    void buildListPage();               // Unit1List.cpp
-    void buildSearchPage();             // Unit1Search.cpp
-    void buildIntroPage();              // Unit1Intro.cpp
+    void setFramePalette();                // the button face as the window's
+    void buildListPage();                  // Unit1List.cpp
+    void buildSearchPage();                // Unit1Search.cpp
+    void buildIntroPage();                 // Unit1Intro.cpp
     void openLink(TLabel *TForm1::*label); // Unit1Intro.cpp: the link's target, to the desktop
     enum PhraseAfter { KeepPhrase, ClearPhrase };
     void showStatement(const QString &text, PhraseAfter phrase); // Unit1Search.cpp: both buttons

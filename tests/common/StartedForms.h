@@ -16,8 +16,7 @@
 class StartedForms
 {
 public:
-    explicit StartedForms(RecordedEffects &effects)
-        : form1(std::make_unique<TForm1>(effects))
+    explicit StartedForms(RecordedEffects &effects) : form1(std::make_unique<TForm1>(effects))
     {
         form1->show();
         requireFixture(form1->startedUp(), effects.failures.join(QLatin1Char('\n')));
