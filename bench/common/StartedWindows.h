@@ -17,6 +17,7 @@ struct StartedWindows
         QDir::setCurrent(dir.path());
         form1 = std::make_unique<TForm1>(effects);
         form1->show();
+        form1->makeHiddenParts(); // rather than on a later turn of the loop
     }
     QTemporaryDir dir;
     SystemEffects effects;

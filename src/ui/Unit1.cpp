@@ -5,6 +5,7 @@
 #include "Accessibility.h"
 #include "ClickRouter.h"
 #include "ClockText.h"
+#include "FirstPicture.h"
 #include "FrameCentring.h"
 #include "Hint.h"
 #include "HintTracker.h"
@@ -12,6 +13,7 @@
 #include "SessionEndWatcher.h"
 #include "TDataSource.h"
 #include "TFDQuery.h"
+#include "TTabSheet.h"
 #include "TahomaFont.h"
 #include "Unit2.h"
 
@@ -72,7 +74,7 @@ QFont systemFont(const QWidget *widget)
 
 TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effects(effects)
 {
-    accessibility::install(); // for both windows: the viewer is made below
+    accessibility::install(); // for both windows, the viewer made later too
     FDQuery1 = new TFDQuery(FDConnection1, this);
     DataSource1 = new TDataSource(this);
     DataSource1->setDataSet(FDQuery1);
@@ -83,9 +85,13 @@ TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effec
 
     buildFrame();
     buildListPage();
-    buildSearchPage();
-    buildIntroPage();
     PageControl1->setCurrentIndex(IntroPage); // the layout's active page
+    // The pages behind the list are not on the first picture: they are
+    // filled when first shown, or by makeHiddenParts, after the first
+    // picture. (Set after the layout's active page, which the start-up
+    // sequence hides again before the window is ever seen.)
+    TabSheet2->makeWhenShown([this] { buildSearchPage(); });
+    TabSheet3->makeWhenShown([this] { buildIntroPage(); });
 
     // Only after the pages exist: it follows every page change from now on.
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::pageChanged);
@@ -94,10 +100,8 @@ TForm1::TForm1(Effects &effects, QWidget *parent) : QMainWindow(parent), v_effec
     new SessionEndWatcher([this] { sessionEnding(); }, this);
 
     Timer1->start();
-
-    // The viewer comes after the whole main window, hidden until a double
-    // click opens it; it reads this window's query and data source.
-    Form2 = new TForm2(this, FDQuery1, DataSource1);
+    // The viewer, after the whole main window, is made with the pages'
+    // contents: after the first picture, or when the list first opens it.
 }
 
 TForm1::~TForm1()
@@ -151,9 +155,9 @@ void TForm1::buildFrame()
     PageControl1->setGeometry(8, 8, 681, 514);
     PageControl1->setTabPosition(QTabWidget::North);
     PageControl1->setUsesScrollButtons(false);
-    TabSheet1 = new QWidget;
-    TabSheet2 = new QWidget;
-    TabSheet3 = new QWidget;
+    TabSheet1 = new TTabSheet;
+    TabSheet2 = new TTabSheet;
+    TabSheet3 = new TTabSheet;
     PageControl1->addTab(TabSheet1, QStringLiteral("Lexikon"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Keresés"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Bemutatkozás"));
@@ -224,6 +228,22 @@ void TForm1::pageChanged(int index)
     (first ? first : page)->setFocus(Qt::OtherFocusReason);
 }
 
+void TForm1::makeHiddenParts()
+{
+    TabSheet2->make();
+    TabSheet3->make();
+    viewer();
+}
+
+TForm2 *TForm1::viewer()
+{
+    // Hidden until a double click opens it; it reads this window's query
+    // and data source, and shows the row current when it is made.
+    if (!Form2)
+        Form2 = new TForm2(this, FDQuery1, DataSource1);
+    return Form2;
+}
+
 void TForm1::setHintLine(const QString &text)
 {
     v_hints->showUntilChanged(text);
@@ -260,6 +280,11 @@ void TForm1::setVisible(bool visible)
             layout()->activate();
             centreFrame(this);
             centreFrameWhenShown(this);
+            // The page in front is the list, unless step 9 never ran:
+            // the page the layout left in front is then seen first, made
+            // here as it is shown with the window, not by a page change.
+            static_cast<TTabSheet *>(PageControl1->currentWidget())->make();
+            afterFirstPicture(this, [this] { makeHiddenParts(); });
         }
     }
     if (visible && !v_startedUp)

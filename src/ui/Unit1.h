@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TFDConnection.h"
+#include "TTabSheet.h"
 
 class QAction;
 class QCloseEvent;
@@ -40,8 +41,8 @@ public:
     explicit TForm1(Effects &effects, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The viewer over this window's query, made last by the constructor and
-    // owned by this window; shown from the list's double click.
+    // The viewer over this window's query, owned by this window; shown from
+    // the list's double click. Null until made (makeHiddenParts, viewer()).
     TForm2 *Form2 = nullptr;
 
     // --- data objects
@@ -57,9 +58,9 @@ public:
     QAction *N1 = nullptr;
     QAction *Kilps1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr;
-    QWidget *TabSheet2 = nullptr;
-    QWidget *TabSheet3 = nullptr;
+    TTabSheet *TabSheet1 = nullptr;
+    TTabSheet *TabSheet2 = nullptr; // its contents made late, as TabSheet3's
+    TTabSheet *TabSheet3 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QLabel *StatusPanel0 = nullptr; // hint line
     QLabel *StatusPanel1 = nullptr; // clock
@@ -68,7 +69,7 @@ public:
     // --- poem list page
     TDBGrid *DBGrid1 = nullptr;
 
-    // --- search page
+    // --- search page, null until made (makeHiddenParts)
     QLabel *Label10 = nullptr;
     QLineEdit *Edit1 = nullptr;
     TBitBtn *BitBtn1 = nullptr;
@@ -78,7 +79,7 @@ public:
     QFrame *Panel2 = nullptr;
     TBitBtn *BitBtn2 = nullptr;
 
-    // --- introduction page
+    // --- introduction page, null until made (makeHiddenParts)
     TLabel *Label1 = nullptr;
     TLabel *Label2 = nullptr;
     TLabel *Label3 = nullptr;
@@ -99,6 +100,15 @@ public:
     // Select page: brings page `index` to the front with the focus rules of
     // the page control.
     void selectPage(int index);
+
+    // Makes what the first picture does not show: the search and the
+    // introduction pages' contents and the viewer. It runs by itself on the
+    // event loop's turn after the first picture; a page is made before that
+    // if it is shown first, the viewer if the list opens it first. Does
+    // nothing the second time.
+    void makeHiddenParts();
+    // The viewer, made now if it was not yet.
+    TForm2 *viewer();
 
     // Set hint line: writes panel 0 at once, leaving the current hint as it
     // was (so the text stays until the hint under the pointer changes).
@@ -124,11 +134,11 @@ public:
     void DBGrid1DblClick();
     void BitBtn1Click();
     void BitBtn2Click();
-    void Label5Click() { openLink(Label5); }
-    void Label6Click() { openLink(Label6); }
-    void Label7Click() { openLink(Label7); }
-    void Label8Click() { openLink(Label8); }
-    void Label9Click() { openLink(Label9); }
+    void Label5Click() { openLink(&TForm1::Label5); }
+    void Label6Click() { openLink(&TForm1::Label6); }
+    void Label7Click() { openLink(&TForm1::Label7); }
+    void Label8Click() { openLink(&TForm1::Label8); }
+    void Label9Click() { openLink(&TForm1::Label9); }
 
     // The first show runs FormShow before the window becomes visible; after
     // a failed step the window stays hidden for good.
@@ -145,15 +155,17 @@ protected:
 
 private:
     void buildFrame();
-    void setFramePalette();             // the button face as the window's
-    void buildListPage();               // Unit1List.cpp
-    void buildSearchPage();             // Unit1Search.cpp
-    void buildIntroPage();              // Unit1Intro.cpp
-    void openLink(const TLabel *label); // Unit1Intro.cpp: the label's target, to the desktop
+    void setFramePalette();                // the button face as the window's
+    void buildListPage();                  // Unit1List.cpp
+    void buildSearchPage();                // Unit1Search.cpp
+    void buildIntroPage();                 // Unit1Intro.cpp
+    void openLink(TLabel *TForm1::*label); // Unit1Intro.cpp: the link's target, to the desktop
     enum PhraseAfter { KeepPhrase, ClearPhrase };
     void showStatement(const QString &text, PhraseAfter phrase); // Unit1Search.cpp: both buttons
     void colourIntroPage(); // Unit1Intro.cpp: from the scheme in force
-    // Unit1Search.cpp: Label12's text, which also describes the phrase box.
+    // Unit1Search.cpp: Edit1's text, and Label12's, which also describes
+    // the phrase box; kept for the page until it is made.
+    void setPhrase(const QString &text);
     void setHitLabel(const QString &text);
     void pageChanged(int index);
     bool exitConfirmed(); // Unit1Exit.cpp: the exit prompt and question; true on Yes
@@ -163,6 +175,10 @@ private:
     std::unique_ptr<platform::FileClaim> v_claim; // held until disconnect
     HintTracker *v_hints = nullptr;
     ClickRouter *v_clicks = nullptr; // which control a press belongs to
+    // What the search page shows when it is made: the layout's texts until
+    // the start-up sequence writes its own.
+    QString v_phrase = QStringLiteral("Edit1");
+    QString v_hits = QStringLiteral("0");
     bool v_firstShow = true;
     bool v_startedUp = false;
     bool v_sessionEnding = false;

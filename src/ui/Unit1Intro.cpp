@@ -152,22 +152,23 @@ void TForm1::colourIntroPage()
 void TForm1::changeEvent(QEvent *event)
 {
     // The desktop's colours changed while the program runs: the frame's face
-    // is the buttons' again, then the page's texts follow the scheme.
-    if (event->type() == QEvent::PaletteChange && Label13) {
+    // is the buttons' again, then the page's texts follow the scheme (once
+    // the page is made; it takes the scheme in force then).
+    if (event->type() == QEvent::PaletteChange) {
         const QColor face = QApplication::palette(this).color(QPalette::Button);
         if (palette().color(QPalette::Window) != face || palette().color(QPalette::Button) != face)
             setFramePalette(); // comes back here
-        else
+        else if (Label13)
             colourIntroPage();
     }
     QMainWindow::changeEvent(event);
 }
 
 // Each link holds its own target; the shell's answer is not looked at.
-void TForm1::openLink(const TLabel *label)
+void TForm1::openLink(TLabel *TForm1::*label)
 {
     for (const Link &link : Links) {
-        if (this->*link.label == label)
+        if (link.label == label)
             v_effects.openUrl(link.target);
     }
 }

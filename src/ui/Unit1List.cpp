@@ -24,7 +24,8 @@ void TForm1::DBGrid1DblClick()
 {
     // Nothing enables these again: they are disabled whenever the viewer
     // is open.
-    Form2->BitBtn1->setEnabled(false);
-    Form2->BitBtn2->setEnabled(false);
-    Form2->ShowModal();
+    TForm2 *form2 = viewer(); // made now if the list opens it before it was
+    form2->BitBtn1->setEnabled(false);
+    form2->BitBtn2->setEnabled(false);
+    form2->ShowModal();
 }

@@ -116,7 +116,7 @@ void TForm1::buildSearchPage()
     Edit1->setGeometry(48, 99, 569, 21);
     // The phrase has no length limit; QLineEdit would otherwise cut it at 32767.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    Edit1->setText(QStringLiteral("Edit1")); // emptied by the start-up sequence
+    Edit1->setText(v_phrase); // the start-up sequence's, unless it never came so far
 
     BitBtn1 = button(page, "BitBtn1", 144, QStringLiteral("Keresés indítása"),
                      QStringLiteral(":/glyphs/hand-left.bmp"));
@@ -125,7 +125,7 @@ void TForm1::buildSearchPage()
     Label11 = boldLabel(page, "Label11", 48, 256, QStringLiteral("Keresés eredménye /találat/:"));
     // The hit count is left-aligned in a box reaching to the rules' right
     // edge, so a longer number simply grows to the right.
-    Label12 = boldLabel(page, "Label12", 240, 256, QStringLiteral("0"));
+    Label12 = boldLabel(page, "Label12", 240, 256, v_hits);
     Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     new SizeOnFirstShow(page, [this] {
         Edit1->setFont(boldFont());
@@ -143,6 +143,7 @@ void TForm1::buildSearchPage()
     // its name and is labelled by Label11.
     Label10->setBuddy(Edit1);
     Label11->setBuddy(Label12);
+    setHitLabel(v_hits);
 
     setTabOrder(Edit1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -156,8 +157,19 @@ void TForm1::buildSearchPage()
 // itself is no tab stop (and only its own line in a flat review).
 void TForm1::setHitLabel(const QString &text)
 {
+    v_hits = text;
+    if (!Label12)
+        return; // the page takes it when it is made
     Label12->setText(text);
     Edit1->setAccessibleDescription(Label11->text() + u' ' + text);
+}
+
+void TForm1::setPhrase(const QString &text)
+{
+    if (Edit1)
+        Edit1->setText(text);
+    else
+        v_phrase = text; // the page takes it when it is made
 }
 
 // Both buttons: the statement swap, the hit count and the list in front.
@@ -174,7 +186,7 @@ void TForm1::showStatement(const QString &text, PhraseAfter phrase)
         const SqlWaitCursor wait;
         statements::swap(*FDQuery1, text);
         if (phrase == ClearPhrase)
-            Edit1->clear();
+            setPhrase(QString());
         setHitLabel(QString::number(FDQuery1->recordCount()));
         selectPage(ListPage);
     } catch (const std::exception &error) {
@@ -184,7 +196,7 @@ void TForm1::showStatement(const QString &text, PhraseAfter phrase)
 
 void TForm1::BitBtn1Click()
 {
-    showStatement(statements::search(Edit1->text()), KeepPhrase);
+    showStatement(statements::search(Edit1 ? Edit1->text() : v_phrase), KeepPhrase);
 }
 
 void TForm1::BitBtn2Click()

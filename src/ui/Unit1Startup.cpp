@@ -7,9 +7,6 @@
 #include "Provisioning.h"
 #include "TFDQuery.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 #include <exception>
 
 namespace {
@@ -83,7 +80,7 @@ void TForm1::FormShow()
     // 7-9 have no failure box of their own: an error goes to the general
     // error report, and the window opens all the same.
     try {
-        Edit1->setText(QString());
+        setPhrase(QString());
         emit startupStepDone(7);
         setHitLabel(QStringLiteral("0"));
         setHitLabel(QString::number(FDQuery1->recordCount()));

@@ -156,6 +156,7 @@ TForm2::TForm2(QWidget *owner, TFDQuery *query, TDataSource *source)
     BindSourceDB1->linkCaption(QStringLiteral("DATUM"), Label2); // LinkPropertyToFieldCaption2
     BindSourceDB1->linkMemo(QStringLiteral("VERS"), Memo1);      // LinkControlToField1
     connect(BindSourceDB1, &TBindSourceDB::written, this, &TForm2::describePoem);
+    describePoem(); // the row current now, when made after the query opened
 }
 
 QString TForm2::poemText() const

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -56,14 +57,19 @@ private slots:
 // Shows the main window, which runs the start-up, and waits until it is
 // on screen and active, as a user finds it. A window that does not get
 // there ends the test program: what follows would test half a program.
-inline void showStarted(TForm1 &form)
+inline void showStarted(TForm1 &form, const std::function<void(TForm1 &)> &atFirstShow = {})
 {
     form.show();
     requireFixture(form.startedUp(), QStringLiteral("the start-up sequence failed"));
+    if (atFirstShow)
+        atFirstShow(form); // the loop has not run: the hidden parts are not made yet
     requireFixture(QTest::qWaitForWindowExposed(&form), QStringLiteral("the window never showed"));
     form.activateWindow();
     requireFixture(QTest::qWaitForWindowActive(&form),
                    QStringLiteral("the window never became active"));
+    // What follows the first picture, made now rather than on a later turn
+    // of the event loop.
+    form.makeHiddenParts();
 }
 
 // Records the windows' effects instead of making them (see RecordedEffects)

@@ -40,15 +40,25 @@
 
 namespace {
 
-// A started program, its main window visible and active.
+// Shows `form` started, and gives its viewer, made by then.
+TForm2 &startedViewer(TForm1 &form, const std::function<void(TForm1 &)> &atFirstShow)
+{
+    showStarted(form, atFirstShow);
+    return *form.Form2;
+}
+
+// A started program, its main window visible and active; `atFirstShow` runs
+// once the window is shown, before the loop has run.
 struct Running
 {
+    explicit Running(std::function<void(TForm1 &)> atFirstShow = {})
+        : m_atFirstShow(std::move(atFirstShow))
+    {}
+    std::function<void(TForm1 &)> m_atFirstShow;
     WorkFolder dir;
     BoxRecorder boxes;
     TForm1 form{boxes};
-    TForm2 &viewer = *form.Form2;
-
-    Running() { showStarted(form); }
+    TForm2 &viewer = startedViewer(form, m_atFirstShow);
 };
 
 // The picture of a window at the screen's scale, as the screen shows it.
@@ -425,14 +435,17 @@ private slots:
     void darkPalette_data()
     {
         QTest::addColumn<bool>("atStart"); // dark before the windows exist, or turned dark later
-        QTest::newRow("dark from the start") << true;
-        QTest::newRow("turned dark while running") << false;
+        QTest::addColumn<bool>("beforeHiddenParts"); // before the pages behind the list are made
+        QTest::newRow("dark from the start") << true << false;
+        QTest::newRow("turned dark while running") << false << false;
+        QTest::newRow("turned dark before the hidden pages are made") << false << true;
     }
 
     // Every text keeps its contrast to what lies under it.
     void darkPalette()
     {
         QFETCH(bool, atStart);
+        QFETCH(bool, beforeHiddenParts);
 #ifdef Q_OS_WIN
         QSKIP("on Windows a dark palette is the user's scheme and is kept (wine_high_contrast)");
 #endif
@@ -440,8 +453,14 @@ private slots:
         if (atStart)
             QApplication::setPalette(::darkPalette());
         {
-            Running r;
-            if (!atStart)
+            bool madeBefore = false;
+            auto turnDark = [&madeBefore](TForm1 &form) {
+                madeBefore = form.Label13 || form.Edit1;
+                QApplication::setPalette(::darkPalette());
+            };
+            Running r(beforeHiddenParts ? std::function<void(TForm1 &)>(turnDark) : nullptr);
+            QVERIFY(!madeBefore);
+            if (!atStart && !beforeHiddenParts)
                 QApplication::setPalette(::darkPalette());
             QVERIFY(!ProgramPalette::isDark(QApplication::palette()));
 

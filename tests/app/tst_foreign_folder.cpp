@@ -711,6 +711,7 @@ void startAndExit(const Arrange &arrange, const QString &failure, const QByteArr
         if (failure.isEmpty()) {
             QVERIFY2(boxes.failures.isEmpty(), qPrintable(boxes.failures.join(QLatin1Char(';'))));
             QVERIFY(form1.startedUp());
+            form1.makeHiddenParts();
             QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
             // In the working directory itself, whatever its name or length.
             const int fd = ::open("Zelmor.db", O_RDONLY | O_CLOEXEC);

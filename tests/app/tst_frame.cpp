@@ -303,6 +303,7 @@ void FrameTest::boldText()
     // font when the page is first shown.
     form1.show();
     form1.PageControl1->setCurrentIndex(1);
+    form1.makeHiddenParts(); // the viewer
     const QFont bold = fontOf(form1);
     QVERIFY(bold.bold());
     QFont regular(QStringLiteral("Tahoma"));

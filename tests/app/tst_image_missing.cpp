@@ -27,6 +27,7 @@ void ImageMissingTest::failsAtStepTwo()
         QCOMPARE(boxes.failures, QStringList{QStringLiteral("Hiba történt - 1 !")});
         QVERIFY(!form1.startedUp());
         QVERIFY(!form1.isVisible());
+        form1.makeHiddenParts(); // the search page as the layout left it
         QCOMPARE(form1.Edit1->text(), QStringLiteral("Edit1"));
         QCOMPARE(form1.PageControl1->currentIndex(), 2);
     }

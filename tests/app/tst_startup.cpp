@@ -7,8 +7,10 @@
 #include "SystemEffects.h"
 #include "TDBGrid.h"
 #include "TFDQuery.h"
+#include "TLabel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -42,6 +46,19 @@ public:
     }
 };
 
+// Runs `atPaint` at the first paint of the widget it watches.
+class FirstPaint : public QObject
+{
+public:
+    std::function<void()> atPaint;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && atPaint)
+            std::exchange(atPaint, nullptr)();
+        return false;
+    }
+};
+
 } // namespace
 
 class StartupTest : public ShellTest
@@ -62,6 +79,9 @@ private slots:
     void workingDirectoryGone();
 #endif
     void laterStepErrorGoesToReport();
+    void hiddenPartsFollowFirstPicture();
+    void actingBeforeHiddenParts_data();
+    void actingBeforeHiddenParts();
     void handlerErrorGoesToReport();
     void realFailureBox();
     void realErrorReportBox();
@@ -93,6 +113,7 @@ void StartupTest::normalStart()
     QVERIFY(boxes.reports.isEmpty());
 
     QCOMPARE(form1.v_prdir, QDir::toNativeSeparators(QDir::currentPath()));
+    form1.makeHiddenParts(); // the search page, as it is when first seen
     QCOMPARE(form1.Edit1->text(), QString());
     QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
     QVERIFY(form1.FDQuery1->active());
@@ -257,7 +278,8 @@ void StartupTest::failingStep()
         QVERIFY(form1.windowHandle() == nullptr || !form1.windowHandle()->isVisible());
         QCOMPARE(boxes.questions, 0);
         QVERIFY(boxes.reports.isEmpty());
-        // No later step ran.
+        // No later step ran: the search page, made now, is as the layout left it.
+        form1.makeHiddenParts();
         QCOMPARE(form1.Edit1->text(), QStringLiteral("Edit1"));
         QCOMPARE(form1.Label12->text(), QStringLiteral("0"));
         QCOMPARE(form1.PageControl1->currentIndex(), 2);
@@ -364,9 +386,204 @@ void StartupTest::laterStepErrorGoesToReport()
     QCOMPARE(boxes.reports, QStringList{QStringLiteral("not authorized")});
     QVERIFY(form1.startedUp());
     QVERIFY(form1.isVisible());
+    // The page the layout left in front is seen, whole.
+    QVERIFY(form1.Label1 && form1.Label1->isVisible());
+    QCOMPARE(form1.Label1->text(), QStringLiteral("Zelmor összes költeménye"));
+    form1.makeHiddenParts();
     QCOMPARE(form1.Edit1->text(), QString());             // step 7 ran
     QCOMPARE(form1.Label12->text(), QStringLiteral("0")); // step 8 failed at the count
     QCOMPARE(form1.PageControl1->currentIndex(), 2);      // step 9 did not run
+}
+
+// The first picture is the list: the other pages' contents and the viewer
+// are made after it, the viewer on the row then current.
+void StartupTest::hiddenPartsFollowFirstPicture()
+{
+    WorkFolder dir;
+    BoxRecorder boxes;
+    TForm1 form1{boxes};
+    bool painted = false, madeBeforePicture = false;
+    FirstPaint paint;
+    paint.atPaint = [&] {
+        painted = true;
+        madeBeforePicture = form1.Edit1 || form1.Label1 || form1.Form2;
+    };
+    form1.installEventFilter(&paint);
+    form1.show();
+    QVERIFY(form1.startedUp());
+    QTRY_VERIFY(form1.Form2);
+    QVERIFY(painted);
+    QVERIFY(!madeBeforePicture);
+    QVERIFY(form1.Edit1 && form1.Label1);
+    QCOMPARE(form1.Edit1->text(), QString());
+    QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
+    QCOMPARE(form1.Form2->Label1->text(),
+             form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString());
+    QVERIFY(!form1.Form2->isVisible());
+    QVERIFY(!form1.TabSheet2->isVisible());
+    QVERIFY(!form1.TabSheet3->isVisible());
+}
+
+namespace {
+
+QString described(const QObject *object)
+{
+    return QString::fromLatin1(object->metaObject()->className()) + u':' + object->objectName();
+}
+
+// An accessible object and those under it: role, name, description, value,
+// the states a reader tells, and the objects it names as related.
+void describe(QAccessibleInterface *iface, int depth, QStringList &out)
+{
+    const QAccessible::State state = iface->state();
+    QStringList related;
+    for (const auto &[other, relation] : iface->relations())
+        related << QString::number(int(relation)) + u'>' + other->text(QAccessible::Name);
+    out << QString(depth, u' ') + QString::number(iface->role()) + u'|'
+               + iface->text(QAccessible::Name) + u'|' + iface->text(QAccessible::Description)
+               + u'|' + iface->text(QAccessible::Value) + u'|' + QString::number(state.invisible)
+               + QString::number(state.focusable) + QString::number(state.disabled) + u'|'
+               + related.join(u',');
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface *child = iface->child(i))
+            describe(child, depth + 1, out);
+    }
+}
+
+// What a keyboard user and a screen reader meet: with each page in front,
+// the controls Tab reaches, in order; the search and introduction pages'
+// and the viewer's accessible objects; every shortcut and where it acts.
+QStringList whatIsMet(TForm1 &form)
+{
+    QStringList met;
+    for (int page = 0; page < 3; ++page) {
+        form.selectPage(page);
+        met << QStringLiteral("page %1:").arg(page);
+        for (QWidget *w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            if (w->isVisible() && w->isEnabled() && !w->focusProxy()
+                && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                met << described(w);
+        }
+    }
+    met << QStringLiteral("viewer:");
+    for (QWidget *w = form.Form2->nextInFocusChain(); w != form.Form2; w = w->nextInFocusChain())
+        met << described(w) + QString::number(w->focusPolicy());
+    for (QWidget *root :
+         {static_cast<QWidget *>(form.TabSheet2), static_cast<QWidget *>(form.TabSheet3),
+          static_cast<QWidget *>(form.Form2)})
+        describe(QAccessible::queryAccessibleInterface(root), 0, met);
+    for (const QShortcut *shortcut : form.findChildren<QShortcut *>())
+        met << shortcut->key().toString() + u' ' + QString::number(shortcut->context()) + u' '
+                   + described(shortcut->parent());
+    return met;
+}
+
+using Act = std::function<void(TForm1 &)>;
+using FocusOf = std::function<QWidget *(TForm1 &)>;
+
+} // namespace
+
+void StartupTest::actingBeforeHiddenParts_data()
+{
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<FocusOf>("focus");
+    QTest::addColumn<bool>("opensViewer");
+
+    const FocusOf grid = [](TForm1 &f) -> QWidget * { return f.DBGrid1; };
+    const FocusOf tabs = [](TForm1 &f) -> QWidget * { return f.PageControl1->tabBar(); };
+    QTest::newRow("menu Keresés from the list") << Act([](TForm1 &f) {
+        f.DBGrid1->setFocus();
+        f.Keress1->trigger();
+    }) << 1 << FocusOf([](TForm1 &f) -> QWidget * { return f.Edit1; })
+                                                << false;
+    QTest::newRow("menu Bemutatkozás from the list") << Act([](TForm1 &f) {
+        f.DBGrid1->setFocus();
+        f.Bemutatkozs1->trigger();
+    }) << 2 << FocusOf([](TForm1 &f) -> QWidget * { return f.Label5; })
+                                                     << false;
+    QTest::newRow("Ctrl+Tab on the tabs") << Act([](TForm1 &f) {
+        f.PageControl1->tabBar()->setFocus();
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+    }) << 1 << tabs << false;
+    QTest::newRow("Ctrl+Shift+Tab on the tabs") << Act([](TForm1 &f) {
+        f.PageControl1->tabBar()->setFocus();
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    }) << 2 << tabs << false;
+    QTest::newRow("Right twice on the tabs") << Act([](TForm1 &f) {
+        f.PageControl1->tabBar()->setFocus();
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Right);
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Right);
+    }) << 2 << tabs << false;
+    QTest::newRow("Enter on the list") << Act([](TForm1 &f) {
+        f.DBGrid1->setFocus();
+        QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    }) << 0 << grid << true;
+    QTest::newRow("double click on the list") << Act([](TForm1 &f) {
+        f.DBGrid1->setFocus();
+        QWidget *rows = f.DBGrid1->viewport();
+        const QPoint at = f.DBGrid1->visualRect(f.DBGrid1->model()->index(1, 0)).center();
+        QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows, Qt::LeftButton, {}, at);
+    }) << 0 << grid << true;
+}
+
+// The user may act before the hidden parts are made (keys or a double click
+// queued while the first picture is drawn): what they act on is made at
+// once, and everything a keyboard user or a screen reader meets is as if it
+// had all been made at start.
+void StartupTest::actingBeforeHiddenParts()
+{
+    QFETCH(Act, act);
+    QFETCH(int, page);
+    QFETCH(FocusOf, focus);
+    QFETCH(bool, opensViewer);
+
+    QStringList met[2];
+    for (const bool madeFirst : {true, false}) {
+        WorkFolder dir;
+        BoxRecorder boxes;
+        TForm1 form1{boxes};
+        form1.show();
+        QVERIFY(form1.startedUp());
+        if (madeFirst)
+            form1.makeHiddenParts();
+        else
+            QVERIFY(!form1.Edit1 && !form1.Label1 && !form1.Form2); // nothing ran the loop yet
+        bool viewerOpened = false;
+        QString viewerTitle;
+        if (opensViewer) {
+            QTimer::singleShot(0, &form1, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                viewerOpened = modal && modal == form1.Form2;
+                if (viewerOpened)
+                    viewerTitle = form1.Form2->Label1->text();
+                if (modal)
+                    modal->close();
+            });
+        }
+        act(form1);
+        QCOMPARE(form1.PageControl1->currentIndex(), page);
+        QCOMPARE(form1.focusWidget(), focus(form1));
+        if (page == 1) {
+            QVERIFY(form1.Edit1->isVisible());
+            QCOMPARE(form1.Edit1->text(), QString());
+            QCOMPARE(form1.Label12->text(), QStringLiteral("406"));
+            QCOMPARE(form1.Edit1->font().bold(), true);
+        } else if (page == 2) {
+            QVERIFY(form1.Label5->isVisible());
+            QVERIFY(form1.Label5->text().startsWith(QStringLiteral("E-mail: ")));
+        }
+        if (opensViewer) {
+            QVERIFY(viewerOpened);
+            QCOMPARE(viewerTitle, form1.FDQuery1->fieldByName(QStringLiteral("CIM")).toString());
+            QVERIFY(!form1.Form2->isVisible());
+        }
+        form1.makeHiddenParts(); // what the act left, to compare the whole
+        met[madeFirst] = whatIsMet(form1);
+    }
+    QCOMPARE(met[false], met[true]);
 }
 
 namespace {

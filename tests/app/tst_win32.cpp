@@ -105,6 +105,7 @@ void Win32Test::singleFixedFrame()
     if (window == QLatin1String("main")) {
         frame = frameOf(nativeOf(&form1));
     } else if (window == QLatin1String("viewer")) {
+        form1.viewer();
         form1.Form2->show();
         QVERIFY(QTest::qWaitForWindowExposed(form1.Form2));
         frame = frameOf(nativeOf(form1.Form2));

@@ -16,14 +16,17 @@
 class StartedForms
 {
 public:
-    explicit StartedForms(RecordedEffects &effects)
-        : form1(std::make_unique<TForm1>(effects)), form2(form1->Form2)
+    explicit StartedForms(RecordedEffects &effects) : form1(std::make_unique<TForm1>(effects))
     {
         form1->show();
         requireFixture(form1->startedUp(), effects.failures.join(QLatin1Char('\n')));
         form1->activateWindow();
         requireFixture(QTest::qWaitForWindowActive(form1.get()),
                        QStringLiteral("the main window never became active"));
+        // What follows the first picture, made now rather than on a later
+        // turn of the event loop.
+        form1->makeHiddenParts();
+        form2 = form1->Form2;
     }
 
     StartedForms(const StartedForms &) = delete;
@@ -31,5 +34,5 @@ public:
 
     WorkFolder folder; // first in, last out: the windows hold its file
     std::unique_ptr<TForm1> form1;
-    TForm2 *form2; // form1's own viewer
+    TForm2 *form2 = nullptr; // form1's own viewer
 };
