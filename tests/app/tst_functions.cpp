@@ -1,13 +1,12 @@
-// Pure rules of the shell: the application title, the clock's text, and the
-// icon files and the icon the program carries.
+// Pure rules of the shell: the application title, where a window's frame
+// goes on the screen, and the icon files and the icon the program carries.
 
 #include "ApplicationTitle.h"
-#include "ClockText.h"
+#include "FrameCentring.h"
 #include "TApplication.h"
 
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -18,9 +17,8 @@ class FunctionsTest : public QObject
 private slots:
     void title_data();
     void title();
-    void clock_data();
-    void clock();
-    void noZoneInAnyLocale();
+    void placement_data();
+    void placement();
     void iconImages();
     void windowsIcon();
 };
@@ -59,59 +57,34 @@ void FunctionsTest::title()
     QCOMPARE(applicationTitle(path), title);
 }
 
-void FunctionsTest::clock_data()
+void FunctionsTest::placement_data()
 {
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QDateTime>("moment");
-    QTest::addColumn<QString>("text");
-
-    const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const QLocale de(QLocale::German, QLocale::Germany);
-    const QDate day(2024, 3, 15);
-
-    QTest::newRow("Hungarian") << hu << QDateTime(day, QTime(9, 5, 7, 123))
-                               << "2024. 03. 15. 9:05:07";
-    QTest::newRow("US, with day period")
-        << us << QDateTime(day, QTime(21, 5, 7)) << "3/15/24 9:05:07 PM";
-    QTest::newRow("German") << de << QDateTime(day, QTime(9, 5, 7)) << "15.03.24 09:05:07";
-    QTest::newRow("C") << QLocale::c() << QDateTime(day, QTime(23, 59, 59, 999))
-                       << "15 Mar 2024 23:59:59";
-    QTest::newRow("a zone of its own is not shown")
-        << hu << QDateTime(day, QTime(9, 5, 7), Qt::OffsetFromUTC, 3600) << "2024. 03. 15. 9:05:07";
-    QTest::newRow("midnight: date alone")
-        << hu << QDateTime(day, QTime(0, 0, 0, 0)) << "2024. 03. 15.";
-    QTest::newRow("midnight, US") << us << QDateTime(day, QTime(0, 0)) << "3/15/24";
-    QTest::newRow("one millisecond past midnight")
-        << hu << QDateTime(day, QTime(0, 0, 0, 1)) << "2024. 03. 15. 0:00:00";
-    QTest::newRow("one second past midnight, US")
-        << us << QDateTime(day, QTime(0, 0, 1)) << "3/15/24 12:00:01 AM";
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("topLeft");
+    // The work area of a screen with a panel on top (y 27) or on the left.
+    const QRect laptop150(0, 27, 911, 485); // 1366 x 768 at 150 %, less a panel
+    QTest::newRow("fits: centred")
+        << QSize(712, 600) << QRect(0, 0, 1280, 1024) << QPoint(284, 212);
+    QTest::newRow("fits beside a panel")
+        << QSize(712, 600) << QRect(48, 27, 1232, 997) << QPoint(308, 225);
+    QTest::newRow("fits exactly") << QSize(911, 485) << laptop150 << QPoint(0, 27);
+    QTest::newRow("taller: top, centred across") << QSize(712, 622) << laptop150 << QPoint(99, 27);
+    QTest::newRow("one pixel taller") << QSize(712, 486) << laptop150 << QPoint(99, 27);
+    QTest::newRow("wider: left, centred down") << QSize(1000, 400) << laptop150 << QPoint(0, 69);
+    QTest::newRow("both larger: top left") << QSize(1000, 600) << laptop150 << QPoint(0, 27);
+    QTest::newRow("work area off the origin (second screen)")
+        << QSize(712, 900) << QRect(1366, -200, 1024, 768) << QPoint(1522, -200);
 }
 
-void FunctionsTest::clock()
+void FunctionsTest::placement()
 {
-    QFETCH(QLocale, locale);
-    QFETCH(QDateTime, moment);
-    QFETCH(QString, text);
-    QCOMPARE(clockText(moment, locale), text);
-}
-
-// Qt's long time format of every locale carries the zone ("t"); the clock's
-// never does, and keeps the seconds.
-void FunctionsTest::noZoneInAnyLocale()
-{
-    const QRegularExpression quoted(QStringLiteral("'[^']*'"));
-    const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
-                                                  QLocale::AnyTerritory);
-    QVERIFY(locales.size() > 100);
-    for (const QLocale &locale : locales) {
-        const QString format = longTimeFormatWithoutZone(locale);
-        QVERIFY2(format == format.trimmed(), qPrintable(locale.name() + ": " + format));
-        QString fields = format;
-        fields.remove(quoted);
-        QVERIFY2(fields.contains(QLatin1Char('s')), qPrintable(locale.name() + ": " + format));
-        QVERIFY2(!fields.contains(QLatin1Char('t')), qPrintable(locale.name() + ": " + format));
-    }
+    QFETCH(QSize, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, topLeft);
+    const QRect placed = placedFrame(frame, available);
+    QCOMPARE(placed.size(), frame);
+    QCOMPARE(placed.topLeft(), topLeft);
 }
 
 void FunctionsTest::iconImages()

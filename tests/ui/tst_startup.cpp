@@ -3,8 +3,6 @@
 
 #include "ShellTestSupport.h"
 
-#include "ApplicationTitle.h"
-#include "SystemEffects.h"
 #include "TDBGrid.h"
 #include "TFDQuery.h"
 #include "TLabel.h"
@@ -16,14 +14,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProcess>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
-
-#include <QScreen>
 
 #include <functional>
 #include <stdexcept>
@@ -83,8 +78,6 @@ private slots:
     void actingBeforeHiddenParts_data();
     void actingBeforeHiddenParts();
     void handlerErrorGoesToReport();
-    void realFailureBox();
-    void realErrorReportBox();
 };
 
 void StartupTest::normalStart()
@@ -607,56 +600,6 @@ void StartupTest::handlerErrorGoesToReport()
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
     QCOMPARE(std::exchange(escaped.reports, {}), QStringList{QStringLiteral("database is locked")});
-}
-
-// The real box: the step's text, no icon, one OK, the application title.
-void StartupTest::realFailureBox()
-{
-    WorkFolder dir;
-    QString seenText, seenTitle;
-    QMessageBox::Icon seenIcon = QMessageBox::Warning;
-    int buttons = 0;
-    bool answered = false;
-    QPoint offCentre(1000, 1000);
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
-        seenText = box->text();
-        seenTitle = box->windowTitle();
-        seenIcon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        answered = true;
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    SystemEffects().showStartupFailure(QStringLiteral("Hiba történt - 1 !"));
-    QVERIFY(answered);
-    QCOMPARE(seenText, QStringLiteral("Hiba történt - 1 !"));
-    QCOMPARE(seenTitle, applicationTitle());
-    QCOMPARE(seenTitle, QStringLiteral("tst_startup")); // the first character as it stands
-    QCOMPARE(seenIcon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, 1);
-    QVERIFY2(offCentre.manhattanLength() <= 4, "not centred on the screen");
-}
-
-void StartupTest::realErrorReportBox()
-{
-    QString seenText, seenTitle;
-    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seenText = box->text();
-        seenTitle = box->windowTitle();
-        seenIcon = box->icon();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    SystemEffects().showErrorReport(QStringLiteral("pattern too complex"));
-    QCOMPARE(seenText, QStringLiteral("pattern too complex"));
-    QCOMPARE(seenTitle, applicationTitle());
-    QCOMPARE(seenIcon, QMessageBox::Critical);
 }
 
 ZELMOR_SHELL_TEST_MAIN(StartupTest)

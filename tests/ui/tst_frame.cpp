@@ -1,9 +1,9 @@
 // The main window's frame: size and look, menu, page selection with its
-// focus rules and keys, the hint line, and the clock.
+// focus rules and keys, the hint line, and the clock with its text.
 
 #include "ShellTestSupport.h"
 
-#include "FrameCentring.h"
+#include "ClockText.h"
 #include "Hint.h"
 #include "HintTracker.h"
 #include "SystemEffects.h"
@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -116,8 +117,6 @@ public:
 
 private slots:
     void frame();
-    void placement_data();
-    void placement();
     void boldText_data();
     void boldText();
     void menu();
@@ -136,6 +135,9 @@ private slots:
     void hintOfMenu();
     void exitPromptStaysUntilHintChanges();
     void exitPromptWhileQuestionOpen();
+    void clock_data();
+    void clock();
+    void noZoneInAnyLocale();
     void clockTicks();
 };
 
@@ -198,36 +200,6 @@ void FrameTest::frame()
     QVERIFY(f.StatusPanel0->x() < f.StatusPanel1->x());
     QVERIFY(f.StatusPanel1->alignment() & Qt::AlignHCenter);
     QVERIFY(f.StatusPanel1->geometry().right() >= 702 - 8);
-}
-
-void FrameTest::placement_data()
-{
-    QTest::addColumn<QSize>("frame");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("topLeft");
-    // The work area of a screen with a panel on top (y 27) or on the left.
-    const QRect laptop150(0, 27, 911, 485); // 1366 x 768 at 150 %, less a panel
-    QTest::newRow("fits: centred")
-        << QSize(712, 600) << QRect(0, 0, 1280, 1024) << QPoint(284, 212);
-    QTest::newRow("fits beside a panel")
-        << QSize(712, 600) << QRect(48, 27, 1232, 997) << QPoint(308, 225);
-    QTest::newRow("fits exactly") << QSize(911, 485) << laptop150 << QPoint(0, 27);
-    QTest::newRow("taller: top, centred across") << QSize(712, 622) << laptop150 << QPoint(99, 27);
-    QTest::newRow("one pixel taller") << QSize(712, 486) << laptop150 << QPoint(99, 27);
-    QTest::newRow("wider: left, centred down") << QSize(1000, 400) << laptop150 << QPoint(0, 69);
-    QTest::newRow("both larger: top left") << QSize(1000, 600) << laptop150 << QPoint(0, 27);
-    QTest::newRow("work area off the origin (second screen)")
-        << QSize(712, 900) << QRect(1366, -200, 1024, 768) << QPoint(1522, -200);
-}
-
-void FrameTest::placement()
-{
-    QFETCH(QSize, frame);
-    QFETCH(QRect, available);
-    QFETCH(QPoint, topLeft);
-    const QRect placed = placedFrame(frame, available);
-    QCOMPARE(placed.size(), frame);
-    QCOMPARE(placed.topLeft(), topLeft);
 }
 
 // How dark a text renders: the sum of every pixel's darkness, black text on
@@ -681,6 +653,61 @@ void FrameTest::exitPromptWhileQuestionOpen()
 
 // The clock runs from the window's creation; panel 1 stays empty until the
 // first tick writes the date and time into it.
+void FrameTest::clock_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+
+    const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const QDate day(2024, 3, 15);
+
+    QTest::newRow("Hungarian") << hu << QDateTime(day, QTime(9, 5, 7, 123))
+                               << "2024. 03. 15. 9:05:07";
+    QTest::newRow("US, with day period")
+        << us << QDateTime(day, QTime(21, 5, 7)) << "3/15/24 9:05:07 PM";
+    QTest::newRow("German") << de << QDateTime(day, QTime(9, 5, 7)) << "15.03.24 09:05:07";
+    QTest::newRow("C") << QLocale::c() << QDateTime(day, QTime(23, 59, 59, 999))
+                       << "15 Mar 2024 23:59:59";
+    QTest::newRow("a zone of its own is not shown")
+        << hu << QDateTime(day, QTime(9, 5, 7), Qt::OffsetFromUTC, 3600) << "2024. 03. 15. 9:05:07";
+    QTest::newRow("midnight: date alone")
+        << hu << QDateTime(day, QTime(0, 0, 0, 0)) << "2024. 03. 15.";
+    QTest::newRow("midnight, US") << us << QDateTime(day, QTime(0, 0)) << "3/15/24";
+    QTest::newRow("one millisecond past midnight")
+        << hu << QDateTime(day, QTime(0, 0, 0, 1)) << "2024. 03. 15. 0:00:00";
+    QTest::newRow("one second past midnight, US")
+        << us << QDateTime(day, QTime(0, 0, 1)) << "3/15/24 12:00:01 AM";
+}
+
+void FrameTest::clock()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    QCOMPARE(clockText(moment, locale), text);
+}
+
+// Qt's long time format of every locale carries the zone ("t"); the clock's
+// never does, and keeps the seconds.
+void FrameTest::noZoneInAnyLocale()
+{
+    const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                  QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 100);
+    for (const QLocale &locale : locales) {
+        const QString format = longTimeFormatWithoutZone(locale);
+        QVERIFY2(format == format.trimmed(), qPrintable(locale.name() + ": " + format));
+        QString fields = format;
+        fields.remove(quoted);
+        QVERIFY2(fields.contains(QLatin1Char('s')), qPrintable(locale.name() + ": " + format));
+        QVERIFY2(!fields.contains(QLatin1Char('t')), qPrintable(locale.name() + ": " + format));
+    }
+}
+
 void FrameTest::clockTicks()
 {
     WorkFolder dir;
