@@ -163,6 +163,12 @@ void TFDConnection::connect()
     m_db = db.release();
 }
 
+void TFDConnection::releaseCache()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
 void TFDConnection::disconnect()
 {
     if (!m_db)

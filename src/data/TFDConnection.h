@@ -28,6 +28,10 @@ public:
     // the file. Never fails.
     void disconnect();
     bool connected() const { return m_db != nullptr; }
+    // Gives the memory of the cached pages no statement is reading back to
+    // the heap (the cache keeps its size and fills again from the file, which
+    // the system holds in memory). Never fails; nothing without a database.
+    void releaseCache();
 
     sqlite3 *handle() const { return m_db; }
 

@@ -380,6 +380,46 @@ private slots:
         QCOMPARE(query.recordCount(), 407);
     }
 
+    // The cache given back in the middle of a result set, as start-up does
+    // after its count: the memory goes, and the rows read on are the same
+    // rows as without it.
+    void releasedCacheReadsOnIntact()
+    {
+        TFDQuery expected(m_db->connection);
+        expected.open();
+        expected.last();
+        QList<QVariantList> rows;
+        for (int i = 0; i < expected.fetchedCount(); ++i) {
+            QVariantList row;
+            for (int field = 0; field < 5; ++field)
+                row << expected.value(i, field);
+            rows << row;
+        }
+        expected.close();
+
+        TFDQuery query(m_db->connection);
+        query.open();
+        QCOMPARE(query.recordCount(), 406);
+        int used = 0;
+        int highwater = 0;
+        sqlite3_db_status(m_db->connection.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highwater,
+                          0);
+        m_db->connection.releaseCache();
+        int left = 0;
+        sqlite3_db_status(m_db->connection.handle(), SQLITE_DBSTATUS_CACHE_USED, &left, &highwater,
+                          0);
+        QVERIFY2(left < used / 4, qPrintable(QString("%1 of %2 bytes kept").arg(left).arg(used)));
+
+        query.last();
+        QCOMPARE(query.fetchedCount(), int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            for (int field = 0; field < 5; ++field)
+                QCOMPARE(query.value(i, field), rows.at(i).at(field));
+        }
+        TFDConnection closed;
+        closed.releaseCache(); // nothing to give back, and no fault
+    }
+
     // The count runs the statement as a subquery: one that opens but cannot
     // stand inside parentheses fails to count, and the result set stays.
     void failedCountLeavesResultSetOpen()
