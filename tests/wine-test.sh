@@ -3,6 +3,8 @@
 #
 #   wine-test.sh WINE PROGRAM [ARGUMENTS...]
 #
+# WINE_TEST_NICE=n runs the program at that niceness.
+#
 # A Qt Test program prints its first line as soon as it runs; one that ends
 # without it never reached main(): Wine could not start it (a DLL not found,
 # a loader error, a lost wineserver). Wine tells why only on its err
@@ -23,7 +25,7 @@ trap 'rm -f "$out" "$err"' EXIT
 export WINEDEBUG="${WINEDEBUG:+$WINEDEBUG,}err+module,err+process,err+seh"
 # Both streams pass through as they come (a test that hangs still shows how
 # far it got) and are kept for the check below.
-"$wine" "$@" 2> >(tee "$err" >&2) | tee "$out"
+nice -n "${WINE_TEST_NICE:-0}" "$wine" "$@" 2> >(tee "$err" >&2) | tee "$out"
 status=${PIPESTATUS[0]}
 wait # for the tee of stderr
 

@@ -5,6 +5,9 @@
 # package whose program has a distribution's protections (hardening-check)
 # and that lintian finds nothing to strip or protect in.
 # Run by scripts/test; needs git (for the archive only), devscripts, lintian.
+#   tests/package/source_archive.sh [PROGRAM]
+# PROGRAM: where the release build's Zelmor is copied, for scripts/test's
+# start-up budget, which measures the program as released.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -23,6 +26,9 @@ grep -qx -- "-- Time stamp of the build: $commit_time (from .source-date-epoch)"
   fail "not dated by the commit ($commit_time): $(grep 'Time stamp' "$work/configure.log")"
 cmake --build --preset release -j "$(nproc)" --target package >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log"; fail "does not build"; }
+if [ -n "${1-}" ]; then
+  cp build-release/Zelmor "$1" || fail "cannot copy the program to $1"
+fi
 
 debs=(build-release/packages/*.deb)
 [ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
