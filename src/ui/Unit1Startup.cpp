@@ -87,7 +87,7 @@ void TForm1::FormShow()
         // The count read every leaf page of the table into SQLite's cache;
         // the list needs only its first block's, which it has. Their memory
         // goes back to the heap, where the first picture's widgets take it
-        // instead of faulting in fresh pages (about 40 of them).
+        // instead of faulting in fresh pages (about 35 of them).
         FDConnection1.releaseCache();
         emit startupStepDone(8);
         selectPage(ListPage);
